@@ -3,14 +3,15 @@
 #include <cctype>
 
 namespace {
-std::string Normalised(const std::string& path)
+// The last component in lower case; a backslash separates as "/" does.
+std::string BaseName(const std::string& path)
 {
-    std::string text;
-    text.reserve(path.size());
-    for (char c : path) {
-        text += c == '\\' ? '/' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    size_t slash = path.find_last_of("/\\");
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    for (char& c : name) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
-    return text;
+    return name;
 }
 }
 
@@ -28,15 +29,9 @@ const std::vector<ODataFileKind>& DataFileKinds()
 
 const ODataFileKind* FindDataFileKind(const std::string& path)
 {
-    std::string wanted = Normalised(path);
-    while (wanted.compare(0, 2, "./") == 0) {
-        wanted.erase(0, 2);
-    }
+    std::string wanted = BaseName(path);
     for (const ODataFileKind& kind : DataFileKinds()) {
-        std::string name = Normalised(kind.fileName);
-        if (wanted == name || (wanted.size() > name.size() &&
-                               wanted.compare(wanted.size() - name.size(), name.size(), name) == 0 &&
-                               wanted[wanted.size() - name.size() - 1] == '/')) {
+        if (wanted == BaseName(kind.fileName)) {
             return &kind;
         }
     }

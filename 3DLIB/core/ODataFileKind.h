@@ -14,8 +14,8 @@ struct ODataFileKind {
 
 const std::vector<ODataFileKind>& DataFileKinds();
 
-// The kind whose file name ends the path, compared without regard to case and
-// with "\" read as "/"; null when there is none.
+// The kind of the file that path names, by its last component compared without
+// regard to case ("\" separates as "/" does); null when there is none.
 const ODataFileKind* FindDataFileKind(const std::string& path);
 
 // The first kind of that name; null when there is none.

@@ -102,12 +102,30 @@ void StoreBlock(uint64_t value, unsigned char* block)
     }
 }
 
+// Where each input bit of a permutation goes: result[q] is the output bit
+// (0 = most significant) that input bit q (1-based) feeds.
+std::vector<int> Destinations(const uint8_t* table, int width)
+{
+    std::vector<int> destinations(static_cast<size_t>(width) + 1, 0);
+    for (int i = 0; i < width; ++i) {
+        destinations[table[i]] = i;
+    }
+    return destinations;
+}
+
 void BuildNibbleTable(const uint8_t* permutation, std::vector<uint64_t>& table)
 {
+    std::vector<int> destinations = Destinations(permutation, 64);
     table.assign(16 * 16, 0);
     for (int group = 0; group < 16; ++group) {
-        for (uint64_t nibble = 0; nibble < 16; ++nibble) {
-            table[group * 16 + nibble] = Permute(nibble << (60 - 4 * group), 64, permutation, 64);
+        for (int nibble = 0; nibble < 16; ++nibble) {
+            uint64_t out = 0;
+            for (int bit = 0; bit < 4; ++bit) {
+                if ((nibble >> (3 - bit)) & 1) {
+                    out |= uint64_t{1} << (63 - destinations[4 * group + bit + 1]);
+                }
+            }
+            table[group * 16 + nibble] = out;
         }
     }
 }
@@ -144,13 +162,20 @@ void ODes::Init(int mode)
     if (mode != 0) {
         g_Log.Error("ODes::Init: unknown mode %d, full DES used", mode);
     }
+    std::vector<int> destinations = Destinations(P_PERMUTATION, 32);
     spTable.assign(8 * 64, 0);
     for (int box = 0; box < 8; ++box) {
         for (int input = 0; input < 64; ++input) {
             int row = ((input >> 4) & 2) | (input & 1);
             int column = (input >> 1) & 0xF;
-            uint64_t output = static_cast<uint64_t>(S_BOXES[box][row * 16 + column]) << (28 - 4 * box);
-            spTable[box * 64 + input] = static_cast<uint32_t>(Permute(output, 32, P_PERMUTATION, 32));
+            int value = S_BOXES[box][row * 16 + column];
+            uint32_t out = 0;
+            for (int bit = 0; bit < 4; ++bit) {
+                if ((value >> (3 - bit)) & 1) {
+                    out |= uint32_t{1} << (31 - destinations[4 * box + bit + 1]);
+                }
+            }
+            spTable[box * 64 + input] = out;
         }
     }
     BuildNibbleTable(INITIAL_PERMUTATION, ipTable);
