@@ -72,3 +72,10 @@ bool PMixerSequencer::IsPlaying() const
 {
     return music != nullptr && Mix_PlayingMusic() != 0;
 }
+
+void PMixerSequencer::Finish()
+{
+    Close();
+    // SDL keeps per-thread state (its error text) that only its own threads free.
+    SDL_TLSCleanup();
+}

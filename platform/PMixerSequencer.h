@@ -26,6 +26,7 @@ public:
     void Pause() override;
     void Resume() override;
     bool IsPlaying() const override;
+    void Finish() override;
 
 private:
     PMixerDevice& device;

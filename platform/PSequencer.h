@@ -19,4 +19,6 @@ public:
     virtual void Resume() = 0;
     // True while the open file sounds or is paused; false once it has ended.
     virtual bool IsPlaying() const = 0;
+    // Closes, and frees what the calling thread holds; the worker's last call.
+    virtual void Finish() = 0;
 };

@@ -92,7 +92,7 @@ void OMusic::Shared::Run()
         guard.lock();
     }
     guard.unlock();
-    sequencer->Close();
+    sequencer->Finish();
     open = false;
     guard.lock();
     ended = true;

@@ -1,0 +1,18 @@
+// WAV headers from outside: parsing must never read past the image.
+#include "core/OWaveFile.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::vector<uint8_t> image(data, data + size);
+    std::optional<OWaveFile> wave = OWaveFile::Parse(image, "fuzz.wav");
+    if (wave && wave->dataSize > 0) {
+        // Touch the first and last sample byte as a player would.
+        volatile uint8_t edge = image[wave->dataOffset] ^ image[wave->dataOffset + wave->dataSize - 1];
+        (void)edge;
+    }
+    return 0;
+}
