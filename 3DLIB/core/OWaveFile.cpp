@@ -2,6 +2,8 @@
 
 #include "core/OLog.h"
 
+#include <cstdio>
+
 namespace {
 uint32_t Read16(const std::vector<uint8_t>& bytes, size_t at)
 {
@@ -14,13 +16,29 @@ uint32_t Read32(const std::vector<uint8_t>& bytes, size_t at)
 }
 
 constexpr uint32_t MAX_CHANNELS = 8;
+
+std::string Text(const char* format, unsigned long long a, unsigned long long b = 0)
+{
+    char text[128];
+    std::snprintf(text, sizeof(text), format, a, b);
+    return text;
+}
 }
 
 std::optional<OWaveFile> OWaveFile::Parse(const std::vector<uint8_t>& image, const std::string& name)
 {
+    std::string fault;
+    std::optional<OWaveFile> wave = Read(image, fault);
+    if (!wave) {
+        g_Log.Error("OWaveFile::Parse: %s is refused: %s", name.c_str(), fault.c_str());
+    }
+    return wave;
+}
+
+std::optional<OWaveFile> OWaveFile::Read(const std::vector<uint8_t>& image, std::string& fault)
+{
     if (image.size() < HEADER_SIZE) {
-        g_Log.Error("OWaveFile::Parse: %s has %zu bytes, fewer than the %zu of the header", name.c_str(),
-                    image.size(), HEADER_SIZE);
+        fault = Text("%llu bytes, fewer than the %llu of the header", image.size(), HEADER_SIZE);
         return std::nullopt;
     }
     const uint32_t tag = Read16(image, FORMAT_OFFSET);
@@ -31,24 +49,24 @@ std::optional<OWaveFile> OWaveFile::Parse(const std::vector<uint8_t>& image, con
 
     // Compared as a remainder, so that 44 + size cannot wrap around.
     if (dataSize > image.size() - HEADER_SIZE) {
-        g_Log.Error("OWaveFile::Parse: %s states %u sample bytes, but only %zu follow the header", name.c_str(),
-                    dataSize, image.size() - HEADER_SIZE);
+        fault = Text("it states %llu sample bytes, but only %llu follow the header", dataSize,
+                     image.size() - HEADER_SIZE);
         return std::nullopt;
     }
     if (tag != static_cast<uint32_t>(FORMAT_TAG_PCM)) {
-        g_Log.Error("OWaveFile::Parse: %s has format tag %u, not PCM", name.c_str(), tag);
+        fault = Text("format tag %llu is not PCM", tag);
         return std::nullopt;
     }
     if (channels == 0 || channels > MAX_CHANNELS) {
-        g_Log.Error("OWaveFile::Parse: %s has %u channels", name.c_str(), channels);
+        fault = Text("%llu channels", channels);
         return std::nullopt;
     }
     if (rate == 0 || rate > static_cast<uint32_t>(INT32_MAX)) {
-        g_Log.Error("OWaveFile::Parse: %s has a rate of %u samples per second", name.c_str(), rate);
+        fault = Text("a rate of %llu samples per second", rate);
         return std::nullopt;
     }
     if (bits != 8 && bits != 16 && bits != 32) {
-        g_Log.Error("OWaveFile::Parse: %s has %u bits per sample", name.c_str(), bits);
+        fault = Text("%llu bits per sample", bits);
         return std::nullopt;
     }
 

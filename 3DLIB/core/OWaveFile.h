@@ -25,4 +25,6 @@ struct OWaveFile {
     // than the header, one whose samples would run past its end, a format other
     // than PCM, no channels, no rate, or a sample width other than 8, 16 or 32 bits.
     static std::optional<OWaveFile> Parse(const std::vector<uint8_t>& image, const std::string& name);
+    // The same without the log: nullopt with fault telling why.
+    static std::optional<OWaveFile> Read(const std::vector<uint8_t>& image, std::string& fault);
 };
