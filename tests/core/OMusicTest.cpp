@@ -13,8 +13,6 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -367,14 +365,8 @@ TEST(OMusic, PlaysAMidiFileWithTheSoundfont)
         std::this_thread::sleep_for(std::chrono::milliseconds(1200));
         music.Stop();
     }
-    std::ifstream in(output, std::ios::binary);
-    const std::string mixed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    int loud = 0;
-    for (size_t i = 0; i + 1 < mixed.size(); i += 2) {
-        const int16_t sample = static_cast<int16_t>(static_cast<uint8_t>(mixed[i]) |
-                                                    (static_cast<uint8_t>(mixed[i + 1]) << 8));
-        loud += std::abs(sample) > 500 ? 1 : 0;
-    }
-    EXPECT_GT(loud, 1000) << mixed.size() << " bytes written";
+    const std::vector<int16_t> mixed = ReadPcm16(output);
+    const int loud = CountLoud(mixed, 500);
+    EXPECT_GT(loud, 1000) << mixed.size() << " samples written";
 }
 }
