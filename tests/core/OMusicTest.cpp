@@ -277,8 +277,15 @@ TEST(OMusic, AddTrackRefusesAMissingFile)
 TEST(OMusic, LoadsTheMidiFilesOfTheSoundsFolder)
 {
     Player p;
+    // A current folder far longer than 1000 characters.
+    std::string deep = p.folder.Path();
+    for (int level = 0; level < 5; ++level) {
+        deep += "/" + std::string(250, static_cast<char>('a' + level));
+    }
+    std::filesystem::create_directories(deep);
+    std::filesystem::current_path(deep);
     for (const char* name : {"a.mid", "B.MID", "c.midi", "d.txt"}) {
-        p.folder.Write(std::string("Sounds/") + name, TinyMidi());
+        p.folder.Write(deep.substr(p.folder.Path().size() + 1) + "/Sounds/" + name, TinyMidi());
     }
     g_Music = p.music.get();
     GLoadMusicList();
@@ -287,8 +294,7 @@ TEST(OMusic, LoadsTheMidiFilesOfTheSoundsFolder)
     p.music->Play(1);
     p.music->Play(0);
     ASSERT_TRUE(p.sequencer->WaitForOpens(2));
-    EXPECT_EQ(p.sequencer->Opens(), (std::vector<std::string>{p.folder.Path() + "/Sounds/B.MID",
-                                                              p.folder.Path() + "/Sounds/a.mid"}));
+    EXPECT_EQ(p.sequencer->Opens(), (std::vector<std::string>{deep + "/Sounds/B.MID", deep + "/Sounds/a.mid"}));
 }
 
 TEST(OMusic, ReloadingTheListLeavesExactlyTheNewTracks)
