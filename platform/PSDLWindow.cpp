@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 std::unique_ptr<PWindow> PCreateSystemWindow(const PWindowRequest& request)
 {
     return PSDLWindow::Create(request);
@@ -17,6 +19,15 @@ std::unique_ptr<PSDLWindow> PSDLWindow::Create(const PWindowRequest& request)
         return nullptr;
     }
     result->videoStarted = true;
+    // Without a display SDL quietly falls back to its offscreen driver: a
+    // window nobody sees and nobody can close. Only take it when asked for.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (driver != nullptr && std::strcmp(driver, "offscreen") == 0
+        && (asked == nullptr || std::strstr(asked, "offscreen") == nullptr)) {
+        PReport(true, "%s", "PSDLWindow::Create: no display (set SDL_VIDEODRIVER=offscreen for a hidden one)");
+        return nullptr;
+    }
     PGLAttributes gl = request.gl;
     while (!result->TryCreate(request, gl)) {
         if (gl.samples <= 0) {
