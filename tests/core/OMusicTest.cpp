@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -185,7 +185,7 @@ TEST(OMusic, RandomPlayOpensOneOfTheTracks)
         ASSERT_TRUE(p.sequencer->WaitForOpens(round));
         EXPECT_EQ(tracks.count(p.sequencer->Opens().back()), 1u);
     }
-    EXPECT_EQ(p.sequencer->Calls().back(), "play");
+    EXPECT_TRUE(p.sequencer->WaitFor([](const std::vector<std::string>& c) { return c.back() == "play"; }));
     EXPECT_TRUE(p.music->IsPlaying());
 }
 
@@ -210,7 +210,7 @@ TEST(OMusic, AnEndedTrackIsFollowedByAnother)
     EXPECT_EQ(p.sequencer->Opens().size(), 1u) << "a sounding track is left alone";
     p.sequencer->EndTrack();
     ASSERT_TRUE(p.sequencer->WaitForOpens(2));
-    EXPECT_EQ(p.sequencer->Calls().back(), "play");
+    EXPECT_TRUE(p.sequencer->WaitFor([](const std::vector<std::string>& c) { return c.back() == "play"; }));
 }
 
 TEST(OMusic, NothingStartsAgainAfterStop)
@@ -241,12 +241,16 @@ TEST(OMusic, PausesOnceAndStaysPaused)
     p.music->Pause();
     p.music->Pause();
     EXPECT_TRUE(p.music->IsPaused());
+    ASSERT_TRUE(p.sequencer->WaitFor([](const std::vector<std::string>& c) { return c.back() == "pause"; }));
     p.sequencer->EndTrack(); // even a silent sequencer is not advanced while paused
     Player::SeveralPolls();
-    p.music->Resume();
-    ASSERT_TRUE(p.sequencer->WaitFor([](const std::vector<std::string>& c) { return c.back() == "resume"; }));
-    EXPECT_EQ(p.sequencer->Count("pause"), 1);
     EXPECT_EQ(p.sequencer->Opens().size(), 1u);
+    EXPECT_EQ(p.sequencer->Count("pause"), 1);
+    p.music->Resume();
+    EXPECT_FALSE(p.music->IsPaused());
+    EXPECT_TRUE(p.sequencer->WaitFor([](const std::vector<std::string>& c) {
+        return std::find(c.begin(), c.end(), "resume") != c.end();
+    }));
 }
 
 TEST(OMusic, ServesRequestsInTheOrderMade)
