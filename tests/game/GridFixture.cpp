@@ -56,6 +56,9 @@ void FillGrid(GGrid& grid, GGame* game, const std::vector<std::string>& rows)
     const int w = h > 0 ? int(rows[0].size()) : 0;
     static std::vector<int> noColours;
     grid.Create(game, &noColours, w, h, 9);
+    // An empty level build leaves the grid as a level start does: idle, no rows moving.
+    grid.BuildLevel(0);
+    grid.Update(0);
     for (int r = 0; r < h; ++r) {
         for (int c = 0; c < w; ++c) {
             GBubble* b = MakeFixtureBubble(rows[size_t(r)][size_t(c)], &grid, game);
