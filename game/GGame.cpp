@@ -1,5 +1,11 @@
 #include "game/GGame.h"
 
+#include "game/GGrid.h"
+
+GGame::GGame() = default;
+
+GGame::~GGame() = default;
+
 void GGame::ScoreBurstBubble(GBubble*) {}
 
 void GGame::ScoreDroppedBubble(GBubble*) {}

@@ -1,13 +1,16 @@
 #pragma once
 
+#include <memory>
+
 class GBubble;
+class GGrid;
 class GLevelConfig;
 
 // The game in play. The grid and the bonus bubbles call these hooks.
 class GGame {
 public:
-    GGame() = default;
-    virtual ~GGame() = default;
+    GGame();
+    virtual ~GGame();
 
     GGame(const GGame&) = delete;
     GGame& operator=(const GGame&) = delete;
@@ -21,6 +24,7 @@ public:
     virtual void ActivateTurtle(int colour);
 
     GLevelConfig* GetLevelConfig() const { return levelConfig; }
+    GGrid* GetGrid() const { return grid.get(); }
     void SetLevelConfig(GLevelConfig* config) { levelConfig = config; }
 
     int multiply_score_coeff = 1;
@@ -31,4 +35,5 @@ public:
 
 protected:
     GLevelConfig* levelConfig = nullptr; // not owned
+    std::unique_ptr<GGrid> grid;
 };
