@@ -2,6 +2,7 @@
 
 #include "core/OKeyValueStore.h"
 #include "core/OLog.h"
+#include "game/GBonusID.h"
 #include "game/GBubble.h"
 #include "game/GColorDestroyBonus.h"
 #include "game/GExplodeBombsBonus.h"
@@ -21,9 +22,17 @@
 
 #include <string>
 
+namespace {
+
+std::string Key(const char* prefix, const char* field) { return std::string(prefix) + ".Gun." + field; }
+
+} // namespace
+
 GGun::GGun() = default;
 
 GGun::~GGun() = default;
+
+bool GGun::IsShotKind(int kind) { return kind >= BONUS_PLAIN && kind <= BONUS_SUPERMAN; }
 
 void GGun::Init(GGame* owner)
 {
@@ -36,9 +45,11 @@ void GGun::Init(GGame* owner)
 
 void GGun::SetCurrent(int colour, int kind)
 {
-    currentKind = kind;
     currentColour = colour;
-    visual->SetCurrent(colour, kind);
+    currentKind = kind;
+    if (visual) {
+        visual->SetCurrent(colour, kind);
+    }
     currentOverridden = false;
 }
 
@@ -46,7 +57,9 @@ void GGun::SetNext(int colour, int kind)
 {
     nextColour = colour;
     nextKind = kind;
-    visual->SetNext(colour, kind);
+    if (visual) {
+        visual->SetNext(colour, kind);
+    }
     nextOverridden = false;
 }
 
@@ -58,7 +71,9 @@ void GGun::OverrideNext(int colour, int kind)
     nextOverridden = true;
     nextColour = colour;
     nextKind = kind;
-    visual->ReplaceNext(colour, kind);
+    if (visual) {
+        visual->ReplaceNext(colour, kind);
+    }
 }
 
 void GGun::OverrideCurrent(int colour, int kind)
@@ -69,54 +84,64 @@ void GGun::OverrideCurrent(int colour, int kind)
     currentOverridden = true;
     currentColour = colour;
     currentKind = kind;
-    visual->ReplaceCurrent(colour, kind);
+    if (visual) {
+        visual->ReplaceCurrent(colour, kind);
+    }
 }
 
 void GGun::Recharge(int colour, int kind)
 {
     nextOverridden = false;
     currentOverridden = false;
-    reloadState = 1;
+    reloadState = RELOADING;
     rechargeColour = colour;
     rechargeKind = kind;
-    visual->Recharge(colour, kind);
+    if (visual) {
+        visual->Recharge(colour, kind);
+    }
 }
 
 void GGun::Update(double dt)
 {
+    if (!visual) {
+        return;
+    }
     visual->Update(dt);
-    if (visual->IsReady() && reloadState != 0) {
-        reloadState = 0;
+    if (visual->IsReady() && reloadState != READY) {
+        reloadState = READY;
         visual->ClearState();
         SetCurrent(nextColour, nextKind);
         SetNext(rechargeColour, rechargeKind);
     }
 }
 
-void GGun::Reset() { visual->Reset(); }
+void GGun::Reset()
+{
+    if (visual) {
+        visual->Reset();
+    }
+}
 
-GBubble* GGun::CreateShotBubble()
+std::unique_ptr<GBubble> GGun::CreateShotBubble() const
 {
     GGrid* grid = game ? game->GetGrid() : nullptr;
-    GBubble* shot = nullptr;
+    std::unique_ptr<GBubble> shot;
     switch (currentKind) {
     case BONUS_PLAIN:
-        shot = new GBubble();
+        shot = std::make_unique<GBubble>();
         shot->CreateParts(currentColour);
         break;
-    case BONUS_REMOVE_LINE: shot = new GRemoveLineBonus(0, grid); break;
-    case BONUS_MULTIPLY_SCORE: shot = new GMultiplyScoreBonus(0, game, 2); break;
-    case BONUS_FINISH_LEVEL: shot = new GFinishLevelBonus(0, game); break;
-    case BONUS_SHOW_PATH: shot = new GShowPathBonus(0, game); break;
-    case BONUS_TIMER_BOMB: shot = new GTimerBomb(0, grid); break;
-    case BONUS_COLOR_DESTROY: shot = new GColorDestroyBonus(0, grid); break;
-    case BONUS_EXPLODE_BOMBS: shot = new GExplodeBombsBonus(0, grid); break;
-    case BONUS_REPAINT: shot = new GRepaintBonus(0); break;
-    case BONUS_TURTLE: shot = new GTurtleBonus(0, game); break;
-    case BONUS_SUPERMAN: shot = new GSupermanBonus(0); break;
-    default:
-        g_Log.Error("GGun::CreateShotBubble: no shot of kind %d", currentKind);
-        return nullptr;
+    case BONUS_REMOVE_LINE: shot = std::make_unique<GRemoveLineBonus>(0, grid); break;
+    case BONUS_MULTIPLY_SCORE: shot = std::make_unique<GMultiplyScoreBonus>(0, game, 2); break;
+    case BONUS_FINISH_LEVEL: shot = std::make_unique<GFinishLevelBonus>(0, game); break;
+    case BONUS_SHOW_PATH: shot = std::make_unique<GShowPathBonus>(0, game); break;
+    case BONUS_TIMER_BOMB: shot = std::make_unique<GTimerBomb>(0, grid); break;
+    case BONUS_COLOR_DESTROY: shot = std::make_unique<GColorDestroyBonus>(0, grid); break;
+    case BONUS_EXPLODE_BOMBS: shot = std::make_unique<GExplodeBombsBonus>(0, grid); break;
+    case BONUS_REPAINT: shot = std::make_unique<GRepaintBonus>(0); break;
+    case BONUS_TURTLE: shot = std::make_unique<GTurtleBonus>(0, game); break;
+    case BONUS_SUPERMAN: shot = std::make_unique<GSupermanBonus>(0); break;
+    default: return nullptr;
     }
     shot->AddToScene();
     shot->SetPosition(position.x, position.y);
@@ -129,72 +154,91 @@ GBubble* GGun::CreateShotBubble()
 void GGun::OnFire()
 {
     if (g_Shell) {
-        g_Shell->PlaySound(14, false);
+        g_Shell->PlaySound(FIRE_SOUND, false);
     }
-    visual->Fire();
+    if (visual) {
+        visual->Fire();
+    }
 }
 
-void GGun::StartShotAnim() { visual->StartShotAnim(); }
+void GGun::StartShotAnim()
+{
+    if (visual) {
+        visual->StartShotAnim();
+    }
+}
 
 void GGun::SetPosition(double x, double y)
 {
     position = GVector2(x, y);
-    visual->SetPosition(x, y);
+    if (visual) {
+        visual->SetPosition(x, y);
+    }
 }
 
-void GGun::SetVisible(bool flag) { visual->SetVisible(flag); }
+void GGun::SetVisible(bool flag)
+{
+    if (visual) {
+        visual->SetVisible(flag);
+    }
+}
 
-void GGun::AddToScene() { visual->AddToScene(); }
+void GGun::AddToScene()
+{
+    if (visual) {
+        visual->AddToScene();
+    }
+}
 
 void GGun::Save(OKeyValueStore& store, const char* prefix) const
 {
-    const std::string base = std::string(prefix) + ".Gun.";
-    store.SetInt((base + "current_color").c_str(), currentColour, "");
-    store.SetInt((base + "next_color").c_str(), nextColour, "");
-    store.SetInt((base + "recharge_color").c_str(), rechargeColour, "");
-    store.SetInt((base + "current_bonus").c_str(), currentKind, "");
-    store.SetInt((base + "next_bonus").c_str(), nextKind, "");
-    store.SetInt((base + "recharge_bonus").c_str(), rechargeKind, "");
+    store.SetInt(Key(prefix, "current_color").c_str(), currentColour, "");
+    store.SetInt(Key(prefix, "next_color").c_str(), nextColour, "");
+    store.SetInt(Key(prefix, "recharge_color").c_str(), rechargeColour, "");
+    store.SetInt(Key(prefix, "current_bonus").c_str(), currentKind, "");
+    store.SetInt(Key(prefix, "next_bonus").c_str(), nextKind, "");
+    store.SetInt(Key(prefix, "recharge_bonus").c_str(), rechargeKind, "");
 }
 
 bool GGun::Load(OKeyValueStore& store, const char* prefix)
 {
-    const std::string base = std::string(prefix) + ".Gun.";
-    int* const fields[] = {&currentColour, &nextColour, &rechargeColour, &currentKind, &nextKind, &rechargeKind};
-    const char* const names[] = {"current_color", "next_color", "recharge_color",
-                                 "current_bonus", "next_bonus", "recharge_bonus"};
-    for (size_t i = 0; i < 6; ++i) {
-        *fields[i] = store.GetInt((base + names[i]).c_str(), 0);
+    struct Field {
+        const char* name;
+        int* value;
+        bool isKind;
+    };
+    const Field fields[] = {
+        {"current_color", &currentColour, false}, {"next_color", &nextColour, false},
+        {"recharge_color", &rechargeColour, false}, {"current_bonus", &currentKind, true},
+        {"next_bonus", &nextKind, true},           {"recharge_bonus", &rechargeKind, true},
+    };
+    for (const Field& f : fields) {
+        const std::string key = Key(prefix, f.name);
+        const int value = store.GetInt(key.c_str(), 0);
         if (store.GetStatus() != 0) {
+            *f.value = 0;
             return false;
         }
-    }
-    // A tampered save must not reach the visuals with a kind or colour they cannot show.
-    for (int kind : {currentKind, nextKind, rechargeKind}) {
-        if (kind < BONUS_PLAIN || kind > BONUS_SUPERMAN) {
-            g_Log.Error("GGun::Load: kind %d out of range", kind);
-            currentKind = nextKind = rechargeKind = BONUS_PLAIN;
+        if (f.isKind && !IsShotKind(value)) {
+            g_Log.Error("GGun::Load: bad bubble kind %d in %s", value, key.c_str());
+            *f.value = 0;
             return false;
         }
-    }
-    for (int colour : {currentColour, nextColour, rechargeColour}) {
-        if (!IsValidColour(colour)) {
-            g_Log.Error("GGun::Load: colour %d out of range", colour);
-            currentColour = nextColour = rechargeColour = 0;
-            return false;
-        }
+        *f.value = value;
     }
     SetCurrent(currentColour, currentKind);
     SetNext(nextColour, nextKind);
-    visual->rechargeColour = rechargeColour;
-    visual->rechargeKind = rechargeKind;
-    visual->ClearState();
-    reloadState = 0;
-    if (visual->current) {
+    if (visual) {
+        visual->rechargeColour = rechargeColour;
+        visual->rechargeKind = rechargeKind;
+        visual->ClearState();
+    }
+    reloadState = READY;
+    if (visual && visual->current) {
         visual->current->SetState(GIVBubble::STATE_APPEAR_ROW);
         visual->current->SetBodyActive(true);
     }
-    if (visual->next) {
+    if (visual && visual->next) {
         visual->next->SetState(GIVBubble::STATE_REST);
     }
     SetPosition(position.x, position.y);

@@ -13,13 +13,14 @@ void GPath::Init(GPhysicalSpace* tracer, double x, double y)
     visual->Init(tracer, x, y);
 }
 
-// Before Init there is no line: the settings have nowhere to go.
 void GPath::SetActive(bool flag)
 {
     if (visual) {
         visual->active = flag;
     }
 }
+
+bool GPath::IsActive() const { return visual && visual->active; }
 
 void GPath::SetFirstSegmentOnly(bool flag)
 {

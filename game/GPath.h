@@ -5,7 +5,8 @@
 class GIVPath;
 class GPhysicalSpace;
 
-// Holds the aiming line's visual and forwards the game's settings to it.
+// Holds the aiming line's visual and forwards the game's settings to it; the
+// line itself traces with the physics.
 class GPath {
 public:
     GPath();
@@ -21,7 +22,7 @@ public:
     void SetFrozen(bool flag);
     void SetAimPoint(double x, double y);
     void AttachToScene();
-
+    bool IsActive() const;
     GIVPath* Visual() const { return visual.get(); }
 
 private:

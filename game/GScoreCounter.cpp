@@ -21,10 +21,10 @@ void GScoreCounter::SetValue(int n)
     }
 }
 
-void GScoreCounter::SetSniperMode(bool flag)
+void GScoreCounter::SetSniperMode(bool sniper)
 {
     if (text) {
-        text->sniper = flag;
+        text->sniper = sniper;
     }
 }
 

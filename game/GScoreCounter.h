@@ -6,7 +6,7 @@
 
 class GIVScore;
 
-// The score of the game in play and the text that shows it.
+// One game's score and the text that shows it.
 class GScoreCounter {
 public:
     GScoreCounter();
@@ -18,7 +18,7 @@ public:
     void Create();
     void SetValue(int n);
     void Reset() { SetValue(0); }
-    void SetSniperMode(bool flag);
+    void SetSniperMode(bool sniper);
     void AddToScene();
     void SetPosition(const GVector2& at);
     int GetValue() const { return value; }

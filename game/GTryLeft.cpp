@@ -5,7 +5,23 @@
 #include "game/GIVTryLeft.h"
 #include "game/GIVisualSpace.h"
 
+#include <algorithm>
 #include <string>
+
+namespace {
+
+int ClampTries(int n, const char* from)
+{
+    const int clamped = std::clamp(n, 0, GTryLeft::MAX_TRIES);
+    if (clamped != n) {
+        g_Log.Error("GTryLeft::%s: try count %d kept to %d", from, n, clamped);
+    }
+    return clamped;
+}
+
+std::string Key(const char* prefix, const char* field) { return std::string(prefix) + ".TryLeft." + field; }
+
+} // namespace
 
 GTryLeft::GTryLeft() = default;
 
@@ -13,10 +29,7 @@ GTryLeft::~GTryLeft() = default;
 
 bool GTryLeft::Init(int n)
 {
-    if (n != ClampTries(n)) {
-        g_Log.Error("GTryLeft::Init: %d tries taken as %d", n, ClampTries(n));
-        n = ClampTries(n);
-    }
+    n = ClampTries(n, "Init");
     TryLeft = MaxTryLeft = OriginalMaxTryLeft = n;
     if (!visual) {
         visual = g_VisualSpace->CreateTryLeftVisual();
@@ -101,27 +114,22 @@ void GTryLeft::RemoveFromScene()
 
 void GTryLeft::Save(OKeyValueStore& store, const char* prefix) const
 {
-    const std::string base = std::string(prefix) + ".TryLeft.";
-    store.SetInt((base + "TryLeft").c_str(), TryLeft, "");
-    store.SetInt((base + "MaxTryLeft").c_str(), MaxTryLeft, "");
-    store.SetInt((base + "OriginalMaxTryLeft").c_str(), OriginalMaxTryLeft, "");
+    store.SetInt(Key(prefix, "TryLeft").c_str(), TryLeft, "");
+    store.SetInt(Key(prefix, "MaxTryLeft").c_str(), MaxTryLeft, "");
+    store.SetInt(Key(prefix, "OriginalMaxTryLeft").c_str(), OriginalMaxTryLeft, "");
 }
 
 bool GTryLeft::Load(OKeyValueStore& store, const char* prefix)
 {
-    const std::string base = std::string(prefix) + ".TryLeft.";
-    int* const fields[] = {&TryLeft, &MaxTryLeft, &OriginalMaxTryLeft};
-    const char* const names[] = {"TryLeft", "MaxTryLeft", "OriginalMaxTryLeft"};
-    for (size_t i = 0; i < 3; ++i) {
-        const int value = store.GetInt((base + names[i]).c_str(), 0);
+    int* fields[] = {&TryLeft, &MaxTryLeft, &OriginalMaxTryLeft};
+    const char* names[] = {"TryLeft", "MaxTryLeft", "OriginalMaxTryLeft"};
+    for (int i = 0; i < 3; ++i) {
+        const int value = store.GetInt(Key(prefix, names[i]).c_str(), 0);
         if (store.GetStatus() != 0) {
             *fields[i] = 0;
             return false;
         }
-        if (value != ClampTries(value)) {
-            g_Log.Error("GTryLeft::Load: %s %d taken as %d", names[i], value, ClampTries(value));
-        }
-        *fields[i] = ClampTries(value);
+        *fields[i] = ClampTries(value, "Load");
     }
     if (visual) {
         visual->maximum = MaxTryLeft;

@@ -5,11 +5,11 @@
 class GIVTryLeft;
 class OKeyValueStore;
 
-// The shots the player may still waste before rows are pushed in (strategy game).
+// The shots the player may still waste in the strategy game before rows are
+// pushed in. Each wrap shrinks the maximum by one; below 0 it starts over.
 class GTryLeft {
 public:
-    // Counts outside this are refused on load: the row shows the count mod 10
-    // and would build that many bubbles.
+    // A count read from a level or a save is kept to what the row can show.
     static constexpr int MAX_TRIES = 9;
 
     GTryLeft();
@@ -20,11 +20,11 @@ public:
 
     virtual void Update(double dt);
     virtual void Save(OKeyValueStore& store, const char* prefix) const;
+    // False at the first missing key; the fields read before it stay changed.
     [[nodiscard]] virtual bool Load(OKeyValueStore& store, const char* prefix);
 
-    // n is clamped to 0..MAX_TRIES.
     bool Init(int n);
-    // False when the tries ran out and the counter wrapped: rows are to be pushed in.
+    // False when the tries ran out and rows are to be pushed in.
     bool UseTry();
     void ResetTries();
     void SetOriginalMaxTryLeft(int n) { OriginalMaxTryLeft = n; }
@@ -38,8 +38,6 @@ public:
     int GetMaxTryLeft() const { return MaxTryLeft; }
     int GetOriginalMaxTryLeft() const { return OriginalMaxTryLeft; }
     GIVTryLeft* Visual() const { return visual.get(); }
-
-    static int ClampTries(int n) { return n < 0 ? 0 : (n > MAX_TRIES ? MAX_TRIES : n); }
 
 private:
     void ShowCounts();
