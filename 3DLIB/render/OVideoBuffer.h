@@ -13,6 +13,8 @@ public:
     // Puts the defaults back: 16 colour bits, 16 depth bits, double buffered,
     // full hardware acceleration, everything else 0.
     virtual void Reset();
+    // Every field 0: the record of no format.
+    void Clear();
 
     int GetRGBABits() const { return redBits + greenBits + blueBits + alphaBits; }
     int GetAccumBits() const { return accumRedBits + accumGreenBits + accumBlueBits + accumAlphaBits; }
