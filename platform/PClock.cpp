@@ -10,8 +10,13 @@ int64_t MonotonicNow()
     return static_cast<int64_t>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
 }
 
-// Taken during static initialisation, before any log line is written.
-const int64_t g_ProcessStart = MonotonicNow();
+// Taken at the first reading, which the log's construction makes among the
+// first static objects: statics of other files may not be built yet.
+int64_t ProcessStart()
+{
+    static const int64_t start = MonotonicNow();
+    return start;
+}
 }
 
 int64_t PClockNanoseconds()
@@ -21,7 +26,7 @@ int64_t PClockNanoseconds()
 
 int PProcessClockMs()
 {
-    return static_cast<int>((MonotonicNow() - g_ProcessStart) / 1000000LL);
+    return static_cast<int>((MonotonicNow() - ProcessStart()) / 1000000LL);
 }
 
 int64_t PWallSeconds()
