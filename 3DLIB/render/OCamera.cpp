@@ -189,7 +189,7 @@ const OMatrix4& OCamera::ComputeWindowMatrix()
     v.m[13] = viewportHeight / 2.0f + viewportY;
     v.m[14] = 0.5f;
     v.m[15] = 1.0f;
-    windowMatrix = (v * p) * OMatrix4::InverseOfFrame(frame);
+    windowMatrix = (v * p) * frame.InverseOfFrame();
     return windowMatrix;
 }
 
@@ -291,4 +291,16 @@ void OCamera::Draw()
     glEnd();
     glDisable(GL_LINE_SMOOTH);
     RendererPopMatrix();
+}
+
+OCamera MakeScreenCamera()
+{
+    OCamera camera;
+    camera.SetViewport(0, 0, 1024, 768);
+    camera.SetProjection(1024, 768, 0.5f, 1000, 0);
+    camera.SetClearFlags(0);
+    camera.frame.m[12] = 512.0f;
+    camera.frame.m[13] = 384.0f;
+    camera.frame.m[14] = 100.0f;
+    return camera;
 }

@@ -73,3 +73,13 @@ public:
     float planeHeight = 0.0f;
     unsigned char fovDriven = 1;
 };
+
+// The camera the screens are drawn through; their root interface sets its viewport.
+extern OCamera g_UICamera;
+// The 2D screen camera: screen-space texts and the cursor, in 1024 × 768 units.
+extern OCamera g_ScreenCamera;
+
+// The screen camera as it is set up before start: viewport (0, 0, 1024, 768),
+// an orthographic 1024 × 768 view from 0.5 to 1000, clear flags 0, eye at
+// (512, 384, 100).
+OCamera MakeScreenCamera();

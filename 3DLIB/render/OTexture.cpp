@@ -1,6 +1,7 @@
 #include "render/OTexture.h"
 
 #include "core/OLog.h"
+#include "core/OMath.h"
 #include "render/ORenderer.h"
 
 #include <climits>

@@ -196,3 +196,13 @@ TEST(OCamera, ApplyAndCopy)
     EXPECT_FLOAT_EQ(copy.frame.m[12], 7.0f);
     EXPECT_FLOAT_EQ(copy.GetClearColor().z, 0.3f);
 }
+
+TEST(OCamera, TheScreenCameraSeesTheWholeScreenSpace)
+{
+    OCamera c = MakeScreenCamera();
+    EXPECT_EQ(c.orthographic, 1);
+    EXPECT_EQ(c.GetClearFlags(), 0);
+    const OMatrix4& w = c.ComputeWindowMatrix();
+    ExpectNear(ToWindow(w, OVector3(0, 0, 0)), OVector3(0, 0, 99.5f / 999.5f), 1e-3f);
+    ExpectNear(ToWindow(w, OVector3(1024, 768, 0)), OVector3(1024, 768, 99.5f / 999.5f), 1e-3f);
+}

@@ -141,7 +141,7 @@ TEST(OStateStack, TextureStacksLetGoOfTheirImages)
     stack.ReleaseTextures();
     EXPECT_EQ(stack.Top().GetImage(), nullptr);
     texture.ReleaseImage();
-    EXPECT_EQ(*watch.c, 1); // only our handle is left
+    EXPECT_EQ(watch.GetCount(), 1); // only our handle is left
 }
 
 TEST(OStateStack, MaterialEntriesHoldNoTextures)
