@@ -7,13 +7,38 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+// Present only in sanitizer builds.
+extern "C" void __lsan_disable() __attribute__((weak));
+extern "C" void __lsan_enable() __attribute__((weak));
+
 namespace {
+// Mesa's driver keeps one-time allocations of its set-up until the process
+// ends; the leak checker is told to look away while a context is made.
+class DriverAllocations {
+public:
+    DriverAllocations()
+    {
+        if (__lsan_disable != nullptr) {
+            __lsan_disable();
+        }
+    }
+    ~DriverAllocations()
+    {
+        if (__lsan_enable != nullptr) {
+            __lsan_enable();
+        }
+    }
+    DriverAllocations(const DriverAllocations&) = delete;
+    DriverAllocations& operator=(const DriverAllocations&) = delete;
+};
+
 // An offscreen Mesa window and context made with the attributes as the
 // window applies them before it creates itself.
 class OffscreenContext {
 public:
     explicit OffscreenContext(const PGLAttributes& gl)
     {
+        DriverAllocations driver;
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             return;
