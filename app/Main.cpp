@@ -1,7 +1,16 @@
-#include "core/OLog.h"
+#include "app/OBlankWindow.h"
+
+namespace {
+// The exit code of every fatal start-up failure.
+constexpr int START_FAILED = 255;
+}
 
 int main()
 {
-    g_Log.Print("%s", "Glimmerdeep");
+    OBlankWindow window;
+    if (!window.Create("Glimmerdeep", "Glimmerdeep", 1024, 768, 1)) {
+        return START_FAILED;
+    }
+    (void)window.Run();
     return 0;
 }

@@ -2,3 +2,13 @@
 #include "core/OLog.h"
 
 OLog g_Log("Report.html");
+
+// The grid pitch, after the colour table (a constant) among the grid constants.
+#include "game/GGridConstants.h"
+float g_GridDistance = GRID_DISTANCE_AT_START;
+
+// The presentation the game rules reach; set by whoever builds the scene and shell.
+#include "game/GIShell.h"
+#include "game/GIVisualSpace.h"
+GIVisualSpace* g_VisualSpace = nullptr;
+GIShell* g_Shell = nullptr;

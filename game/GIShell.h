@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+// The options fields the rules read and write directly.
+struct GGameOptions {
+    int iLevel = 0;
+    int iMaxLevelArcade = 0;
+    int iMaxLevelStrategy = 0;
+    int iGameMode = 0;
+    bool iShowBonusInfo = true;
+    std::string BonusInfoName;
+    int iScore = 0;
+};
+
+// The application shell as the rules reach it: the command dispatcher, the
+// options record, and the sound and music players.
+class GIShell {
+public:
+    virtual ~GIShell() = default;
+
+    static constexpr int CMD_GAME_OVER = 14;
+    static constexpr int CMD_BONUS_INFO = 31;
+
+    virtual bool Dispatch(int command) = 0;
+    virtual GGameOptions& Options() = 0;
+    virtual void PlaySound(int id, bool interrupt) = 0;
+    virtual void PauseMusic() = 0;
+    virtual void ResumeMusic() = 0;
+};
+
+// Set by the shell before any game exists.
+extern GIShell* g_Shell;

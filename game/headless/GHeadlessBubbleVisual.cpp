@@ -1,0 +1,58 @@
+#include "game/headless/GHeadlessBubbleVisual.h"
+
+#include "game/GBonusID.h"
+#include "game/GColourCode.h"
+#include "game/GIShell.h"
+
+void GHeadlessBubbleVisual::Create(int c, const float* scaleVector)
+{
+    scale = scaleVector;
+    created = true;
+    SetColor(c);
+}
+
+void GHeadlessBubbleVisual::Update(double dt)
+{
+    if (animationLeft <= 0) {
+        return;
+    }
+    animationLeft -= dt;
+    if (animationLeft <= 0) {
+        animationLeft = 0;
+        state = STATE_ENDED;
+    }
+}
+
+void GHeadlessBubbleVisual::SetState(int visualState)
+{
+    state = visualState;
+    if (visualState == STATE_REST) {
+        animationLeft = 0;
+        return;
+    }
+    StartAnimation();
+    if ((visualState == STATE_APPEAR_ROW || visualState == STATE_APPEAR_LEVEL) && active && g_Shell) {
+        int sound = kind;
+        if (kind != BONUS_SUPERMAN && colour == COLOUR_JOKER) {
+            sound = 22;
+        } else if (kind != BONUS_SUPERMAN && colour == COLOUR_BLACK) {
+            sound = 16;
+        }
+        g_Shell->PlaySound(sound, false);
+    }
+}
+
+void GHeadlessBubbleVisual::SetMode(int repaint)
+{
+    repaintColour = repaint;
+    state = STATE_REPAINT;
+    StartAnimation();
+}
+
+void GHeadlessBubbleVisual::StartTicking()
+{
+    ticking = true;
+    if (g_Shell) {
+        g_Shell->PlaySound(5, false);
+    }
+}

@@ -1,0 +1,380 @@
+#include "core/OMusic.h"
+#include "platform/PFile.h"
+#include "platform/PMixerDevice.h"
+#include "support/FakeAudioSink.h"
+#include "support/TempFolder.h"
+#include "support/TestWave.h"
+#include "platform/PSequencer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <set>
+#include <thread>
+
+namespace {
+using Clock = std::chrono::steady_clock;
+constexpr int FAST_POLL_MS = 10;
+
+// Records the worker's calls. Like SDL_mixer it reports paused music as playing.
+class FakeSequencer : public PSequencer {
+public:
+    bool Open(const std::string& path) override
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        Record("open " + path);
+        if (blockOpen) {
+            inOpen = true;
+            changed.notify_all();
+            changed.wait(guard, [this] { return !blockOpen; });
+        }
+        return path.find("broken") == std::string::npos;
+    }
+    void Close() override
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        sounding = false;
+        Record("close");
+    }
+    void Play() override
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        sounding = true;
+        Record("play");
+    }
+    void Pause() override
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        Record("pause");
+    }
+    void Resume() override
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        Record("resume");
+    }
+    void Finish() override { Close(); }
+    bool IsPlaying() const override
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        return sounding;
+    }
+
+    // The open track has played to its end.
+    void EndTrack()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        sounding = false;
+    }
+
+    std::vector<std::string> Calls() const
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        return calls;
+    }
+
+    // The "open ..." calls, without the prefix.
+    std::vector<std::string> Opens() const
+    {
+        std::vector<std::string> opens;
+        for (const std::string& call : Calls()) {
+            if (call.rfind("open ", 0) == 0) {
+                opens.push_back(call.substr(5));
+            }
+        }
+        return opens;
+    }
+
+    int Count(const std::string& call) const
+    {
+        int n = 0;
+        for (const std::string& c : Calls()) {
+            n += c == call ? 1 : 0;
+        }
+        return n;
+    }
+
+    // Waits up to five seconds for the calls to satisfy done.
+    template <typename Done>
+    bool WaitFor(Done done) const
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        return changed.wait_for(guard, std::chrono::seconds(5), [&] { return done(calls); });
+    }
+
+    bool WaitForOpens(size_t n) const
+    {
+        return WaitFor([&](const std::vector<std::string>& c) {
+            size_t opens = 0;
+            for (const std::string& call : c) {
+                opens += call.rfind("open ", 0) == 0 ? 1 : 0;
+            }
+            return opens >= n;
+        });
+    }
+
+    void Clear()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        calls.clear();
+    }
+
+    void SetBlockOpen(bool on)
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        blockOpen = on;
+        changed.notify_all();
+    }
+
+    bool WaitInOpen()
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        return changed.wait_for(guard, std::chrono::seconds(5), [this] { return inOpen; });
+    }
+
+private:
+    void Record(const std::string& call)
+    {
+        calls.push_back(call);
+        changed.notify_all();
+    }
+
+    mutable std::mutex lock;
+    mutable std::condition_variable changed;
+    std::vector<std::string> calls;
+    bool sounding = false;
+    bool blockOpen = false;
+    bool inOpen = false;
+};
+
+// Five tracks in a temporary folder and a player on fakes.
+struct Player {
+    TempFolder folder;
+    FakeAudioSink sink;
+    std::shared_ptr<FakeSequencer> sequencer = std::make_shared<FakeSequencer>();
+    std::unique_ptr<OMusic> music = std::make_unique<OMusic>(sink, sequencer, FAST_POLL_MS);
+
+    std::string Track(int id) const { return folder.Path() + "/t" + std::to_string(id) + ".mid"; }
+
+    void AddTracks(int count)
+    {
+        for (int id = 0; id < count; ++id) {
+            folder.Write("t" + std::to_string(id) + ".mid", TinyMidi());
+            ASSERT_TRUE(music->AddTrack(id, Track(id)));
+        }
+    }
+
+    // Lets the worker poll a few times.
+    static void SeveralPolls() { std::this_thread::sleep_for(std::chrono::milliseconds(10 * FAST_POLL_MS)); }
+};
+
+TEST(OMusic, RandomPlayOpensOneOfTheTracks)
+{
+    Player p;
+    p.AddTracks(5);
+    std::set<std::string> tracks;
+    for (int id = 0; id < 5; ++id) {
+        tracks.insert(p.Track(id));
+    }
+    for (size_t round = 1; round <= 20; ++round) {
+        p.music->Play(OMusic::RANDOM_TRACK);
+        ASSERT_TRUE(p.sequencer->WaitForOpens(round));
+        EXPECT_EQ(tracks.count(p.sequencer->Opens().back()), 1u);
+    }
+    EXPECT_EQ(p.sequencer->Calls().back(), "play");
+    EXPECT_TRUE(p.music->IsPlaying());
+}
+
+TEST(OMusic, PlaysNothingWithoutTheTrack)
+{
+    Player p;
+    p.music->Play(OMusic::RANDOM_TRACK); // no tracks
+    p.AddTracks(1);
+    p.music->Play(3);
+    p.music->Play(0);
+    ASSERT_TRUE(p.sequencer->WaitForOpens(1));
+    EXPECT_EQ(p.sequencer->Opens(), (std::vector<std::string>{p.Track(0)}));
+}
+
+TEST(OMusic, AnEndedTrackIsFollowedByAnother)
+{
+    Player p;
+    p.AddTracks(3);
+    p.music->Play(1);
+    ASSERT_TRUE(p.sequencer->WaitForOpens(1));
+    Player::SeveralPolls();
+    EXPECT_EQ(p.sequencer->Opens().size(), 1u) << "a sounding track is left alone";
+    p.sequencer->EndTrack();
+    ASSERT_TRUE(p.sequencer->WaitForOpens(2));
+    EXPECT_EQ(p.sequencer->Calls().back(), "play");
+}
+
+TEST(OMusic, NothingStartsAgainAfterStop)
+{
+    Player p;
+    p.AddTracks(2);
+    p.music->Play(0);
+    ASSERT_TRUE(p.sequencer->WaitForOpens(1));
+    p.music->Stop();
+    ASSERT_TRUE(p.sequencer->WaitFor([](const std::vector<std::string>& c) { return c.back() == "close"; }));
+    Player::SeveralPolls();
+    EXPECT_EQ(p.sequencer->Opens().size(), 1u);
+    EXPECT_FALSE(p.music->IsPlaying());
+    p.music->Resume(); // stopped: nothing
+    p.music->Pause();
+    p.music->Play(1);
+    ASSERT_TRUE(p.sequencer->WaitForOpens(2));
+    EXPECT_EQ(p.sequencer->Count("resume"), 0);
+    EXPECT_EQ(p.sequencer->Count("pause"), 0);
+}
+
+TEST(OMusic, PausesOnceAndStaysPaused)
+{
+    Player p;
+    p.AddTracks(1);
+    p.music->Pause(); // not playing: nothing
+    p.music->Play(0);
+    p.music->Pause();
+    p.music->Pause();
+    EXPECT_TRUE(p.music->IsPaused());
+    p.sequencer->EndTrack(); // even a silent sequencer is not advanced while paused
+    Player::SeveralPolls();
+    p.music->Resume();
+    ASSERT_TRUE(p.sequencer->WaitFor([](const std::vector<std::string>& c) { return c.back() == "resume"; }));
+    EXPECT_EQ(p.sequencer->Count("pause"), 1);
+    EXPECT_EQ(p.sequencer->Opens().size(), 1u);
+}
+
+TEST(OMusic, ServesRequestsInTheOrderMade)
+{
+    Player p;
+    p.AddTracks(2);
+    for (int round = 0; round < 50; ++round) {
+        p.sequencer->Clear();
+        p.music->Stop();
+        p.music->Play(round % 2);
+        p.music->Pause();
+        ASSERT_TRUE(p.sequencer->WaitFor([](const std::vector<std::string>& c) {
+            return !c.empty() && c.back() == "pause";
+        }));
+        EXPECT_EQ(p.sequencer->Opens(), (std::vector<std::string>{p.Track(round % 2)}));
+    }
+}
+
+TEST(OMusic, AddTrackRefusesAMissingFile)
+{
+    Player p;
+    EXPECT_FALSE(p.music->AddTrack(0, p.folder.Path() + "/missing.mid"));
+    p.music->Play(0);
+    Player::SeveralPolls();
+    EXPECT_TRUE(p.sequencer->Opens().empty());
+}
+
+TEST(OMusic, LoadsTheMidiFilesOfTheSoundsFolder)
+{
+    Player p;
+    for (const char* name : {"a.mid", "B.MID", "c.midi", "d.txt"}) {
+        p.folder.Write(std::string("Sounds/") + name, TinyMidi());
+    }
+    g_Music = p.music.get();
+    GLoadMusicList();
+    g_Music = nullptr;
+    p.music->Play(2);
+    p.music->Play(1);
+    p.music->Play(0);
+    ASSERT_TRUE(p.sequencer->WaitForOpens(2));
+    EXPECT_EQ(p.sequencer->Opens(), (std::vector<std::string>{p.folder.Path() + "/Sounds/B.MID",
+                                                              p.folder.Path() + "/Sounds/a.mid"}));
+}
+
+TEST(OMusic, ReloadingTheListLeavesExactlyTheNewTracks)
+{
+    Player p;
+    g_Music = p.music.get();
+    for (int round = 0; round < 30; ++round) {
+        std::filesystem::remove_all(p.folder.Path() + "/sounds");
+        for (const char* name : {"x0.mid", "x1.mid", "x2.mid"}) {
+            p.folder.Write(std::string("sounds/") + name, TinyMidi());
+        }
+        GLoadMusicList();
+        std::filesystem::remove_all(p.folder.Path() + "/sounds");
+        p.folder.Write("sounds/y0.mid", TinyMidi());
+        GLoadMusicList();
+
+        p.sequencer->Clear();
+        p.music->Play(2);
+        p.music->Play(1);
+        p.music->Play(0);
+        ASSERT_TRUE(p.sequencer->WaitForOpens(1));
+        EXPECT_EQ(p.sequencer->Opens(), (std::vector<std::string>{p.folder.Path() + "/sounds/y0.mid"}));
+    }
+    g_Music = nullptr;
+}
+
+TEST(OMusic, DestructionClosesTheTrackAndPutsTheVolumeBack)
+{
+    Player p;
+    p.sink.gains[1] = 50000;
+    p.music = std::make_unique<OMusic>(p.sink, p.sequencer, FAST_POLL_MS);
+    p.AddTracks(1);
+    p.music->SetVolume(1000);
+    EXPECT_EQ(p.sink.gains[1], 1000);
+    p.music->Play(0);
+    ASSERT_TRUE(p.sequencer->WaitForOpens(1));
+    p.music.reset();
+    EXPECT_EQ(p.sequencer->Calls().back(), "close");
+    EXPECT_EQ(p.sink.gains[1], 50000);
+    EXPECT_EQ(p.sink.users, 0);
+}
+
+TEST(OMusic, DestructionDoesNotWaitForAStuckWorker)
+{
+    Player p;
+    p.AddTracks(1);
+    p.sequencer->SetBlockOpen(true);
+    p.music->Play(0);
+    ASSERT_TRUE(p.sequencer->WaitInOpen());
+    const Clock::time_point start = Clock::now();
+    p.music.reset();
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(3));
+    EXPECT_EQ(p.sink.users, 1) << "the device stays open for the worker left running";
+    p.sequencer->SetBlockOpen(false);
+    // The worker notices the quit as soon as its call returns.
+    EXPECT_TRUE(p.sequencer->WaitFor([](const std::vector<std::string>& c) { return c.back() == "close"; }));
+}
+
+// Through SDL_mixer and the soundfont, on SDL's disk driver.
+TEST(OMusic, PlaysAMidiFileWithTheSoundfont)
+{
+    TempFolder folder;
+    folder.Write("sounds/tiny.mid", TinyMidi());
+    const std::string output = folder.Path() + "/music.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+    {
+        OMusic music;
+        ASSERT_TRUE(PDefaultAudioDevice().IsOpen());
+        EXPECT_FALSE(PDefaultAudioDevice().GetSoundFont().empty());
+        ASSERT_TRUE(music.AddTrack(0, PAbsolutePath("sounds/tiny.mid")));
+        music.SetVolume(65535);
+        music.Play(0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        music.Stop();
+    }
+    std::ifstream in(output, std::ios::binary);
+    const std::string mixed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int loud = 0;
+    for (size_t i = 0; i + 1 < mixed.size(); i += 2) {
+        const int16_t sample = static_cast<int16_t>(static_cast<uint8_t>(mixed[i]) |
+                                                    (static_cast<uint8_t>(mixed[i + 1]) << 8));
+        loud += std::abs(sample) > 500 ? 1 : 0;
+    }
+    EXPECT_GT(loud, 1000) << mixed.size() << " bytes written";
+}
+}
