@@ -1,11 +1,14 @@
 #include "render/OPixelFormat.h"
 
 #include "LogCapture.h"
+#include "platform/PWindow.h"
 #include "render/OVideoBuffer.h"
 
 #include <GL/gl.h>
-#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
 
 // Present only in sanitizer builds.
 extern "C" void __lsan_disable() __attribute__((weak));
@@ -32,55 +35,23 @@ public:
     DriverAllocations& operator=(const DriverAllocations&) = delete;
 };
 
-// An offscreen Mesa window and context made with the attributes as the
-// window applies them before it creates itself.
-class OffscreenContext {
-public:
-    explicit OffscreenContext(const PGLAttributes& gl)
-    {
-        DriverAllocations driver;
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            return;
-        }
-        SDL_GL_ResetAttributes();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, gl.doubleBuffer ? 1 : 0);
-        const int channel = gl.colorBits >= 24 ? 8 : 5;
-        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, channel);
-        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, channel);
-        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, channel);
-        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, gl.alphaBits);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, gl.depthBits);
-        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, gl.stencilBits);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, gl.samples > 0 ? 1 : 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, gl.samples);
-        window = SDL_CreateWindow("test", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (window != nullptr) {
-            context = SDL_GL_CreateContext(window);
-        }
+// An offscreen Mesa window and context, made by the platform's window with
+// the attributes the renderer asks for.
+std::unique_ptr<PWindow> OffscreenWindow(const PGLAttributes& gl)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    DriverAllocations driver;
+    PWindowRequest request;
+    request.title = "pixel format";
+    request.clientWidth = 64;
+    request.clientHeight = 64;
+    request.gl = gl;
+    std::unique_ptr<PWindow> window = PCreateSystemWindow(request);
+    if (window != nullptr && !window->MakeContextCurrent()) {
+        window.reset();
     }
-    ~OffscreenContext()
-    {
-        if (context != nullptr) {
-            SDL_GL_MakeCurrent(window, nullptr);
-            SDL_GL_DeleteContext(context);
-        }
-        if (window != nullptr) {
-            SDL_DestroyWindow(window);
-        }
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-    OffscreenContext(const OffscreenContext&) = delete;
-    OffscreenContext& operator=(const OffscreenContext&) = delete;
-
-    bool Ok() const { return context != nullptr; }
-    std::string Error() const { return SDL_GetError(); }
-
-private:
-    SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;
-};
+    return window;
+}
 }
 
 TEST(OPixelFormat, RequestBecomesAttributes)
@@ -164,9 +135,9 @@ TEST(OPixelFormat, ReadBackFromAnOffscreenMesaContext)
     request.depthBits = 24;
     request.stencilBits = 8;
     request.samples = 4;
-    OffscreenContext context(OPixelFormat::ToGLAttributes(request));
-    if (!context.Ok()) {
-        GTEST_SKIP() << "no offscreen OpenGL context: " << context.Error();
+    std::unique_ptr<PWindow> window = OffscreenWindow(OPixelFormat::ToGLAttributes(request));
+    if (window == nullptr) {
+        GTEST_SKIP() << "no offscreen OpenGL context";
     }
     OVideoBuffer record;
     ASSERT_TRUE(OPixelFormat::ReadPixelFormat(record));
@@ -194,9 +165,9 @@ TEST(OPixelFormat, ReadBackOfASingleBufferedPlainFormat)
     OVideoBuffer request;
     request.doubleBuffered = 0;
     request.depthBits = 16;
-    OffscreenContext context(OPixelFormat::ToGLAttributes(request));
-    if (!context.Ok()) {
-        GTEST_SKIP() << "no offscreen OpenGL context: " << context.Error();
+    std::unique_ptr<PWindow> window = OffscreenWindow(OPixelFormat::ToGLAttributes(request));
+    if (window == nullptr) {
+        GTEST_SKIP() << "no offscreen OpenGL context";
     }
     OVideoBuffer record;
     ASSERT_TRUE(OPixelFormat::ReadPixelFormat(record));
