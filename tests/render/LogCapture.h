@@ -46,6 +46,9 @@ public:
         return false;
     }
 
+    // The fresh current folder the log is written in.
+    const TempFolder& Folder() const { return folder; }
+
 private:
     TempFolder folder;
 };
