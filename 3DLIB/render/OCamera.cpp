@@ -9,18 +9,6 @@
 namespace {
 constexpr float PI = 3.1415927f;
 
-OVector3 Axis(const OMatrix4& frame, int column)
-{
-    return OVector3(frame.m[4 * column], frame.m[4 * column + 1], frame.m[4 * column + 2]);
-}
-
-void SetAxis(OMatrix4& frame, int column, const OVector3& v)
-{
-    frame.m[4 * column] = v.x;
-    frame.m[4 * column + 1] = v.y;
-    frame.m[4 * column + 2] = v.z;
-}
-
 OVector3 Normalized(OVector3 v)
 {
     v.Normalize();
@@ -146,7 +134,7 @@ OVector3 OCamera::GetPickRay(float x, float y) const
     }
     const float dx = ((x - viewportX) - viewportWidth * 0.5f) / s;
     const float dy = ((viewportY - y) + viewportHeight * 0.5f) * (a / viewportHeight) / s;
-    OVector3 ray = Axis(frame, 0) * dx + Axis(frame, 1) * dy - Axis(frame, 2);
+    OVector3 ray = GetAxis(0) * dx + GetAxis(1) * dy - GetAxis(2);
     ray.Normalize();
     return ray;
 }
@@ -208,7 +196,7 @@ void OCamera::TurnTo(OVector3 target, OVector3 direction)
 void OCamera::LookAt(float x, float y, float z)
 {
     const OVector3 target(x, y, z);
-    const OVector3 position = Axis(frame, 3);
+    const OVector3 position = GetPosition();
     if (target == position) {
         return;
     }
@@ -222,14 +210,14 @@ void OCamera::LookAt(float x, float y, float z)
         yAxis.Normalize();
         xAxis = OVector3::Cross(yAxis, zAxis);
     }
-    SetAxis(frame, 0, xAxis);
-    SetAxis(frame, 1, yAxis);
-    SetAxis(frame, 2, zAxis);
+    SetAxis(0, xAxis);
+    SetAxis(1, yAxis);
+    SetAxis(2, zAxis);
 }
 
 void OCamera::LookAt(const OVector3& target, const OVector3& up)
 {
-    const OVector3 position = Axis(frame, 3);
+    const OVector3 position = GetPosition();
     if (target == position || up == 0.0f) {
         return;
     }
@@ -237,13 +225,13 @@ void OCamera::LookAt(const OVector3& target, const OVector3& up)
     OVector3 xAxis = OVector3::Cross(up, zAxis);
     const float lengthSquared = xAxis.LengthSquared();
     if (lengthSquared < 0.00001f) {
-        xAxis = Normalized(OVector3::Cross(Axis(frame, 1), zAxis));
+        xAxis = Normalized(OVector3::Cross(GetAxis(1), zAxis));
     } else {
         xAxis = xAxis / std::sqrt(lengthSquared);
     }
-    SetAxis(frame, 0, xAxis);
-    SetAxis(frame, 1, OVector3::Cross(zAxis, xAxis));
-    SetAxis(frame, 2, zAxis);
+    SetAxis(0, xAxis);
+    SetAxis(1, OVector3::Cross(zAxis, xAxis));
+    SetAxis(2, zAxis);
 }
 
 void OCamera::Draw()
@@ -258,10 +246,10 @@ void OCamera::Draw()
     glEnable(GL_LINE_SMOOTH);
     glLineWidth(1.0f);
 
-    const OVector3 position = Axis(frame, 3);
-    const OVector3 zAxis = Axis(frame, 2);
-    const OVector3 a = Axis(frame, 0) * planeWidth;
-    const OVector3 b = Axis(frame, 1) * planeHeight;
+    const OVector3 position = GetPosition();
+    const OVector3 zAxis = GetAxis(2);
+    const OVector3 a = GetAxis(0) * planeWidth;
+    const OVector3 b = GetAxis(1) * planeHeight;
     const float k = orthographic ? 1.0f : farDistance / nearDistance;
     const OVector3 c0 = position - zAxis * nearDistance - a / 2.0f - b / 2.0f;
     const OVector3 c[4] = {c0, c0 + a, c0 + a + b, c0 + b};

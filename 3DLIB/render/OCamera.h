@@ -4,7 +4,7 @@
 #include "core/OVector3.h"
 #include "core/OVector4.h"
 #include "render/O3DState.h"
-#include "scene/O3D.h"
+#include "core/O3D.h"
 
 // A view: viewport, perspective or orthographic projection, clear colour and
 // the buffers to clear, placed by its frame. It looks down the frame's -z axis

@@ -2,7 +2,7 @@
 
 #include "core/OVector4.h"
 #include "render/O3DState.h"
-#include "scene/O3D.h"
+#include "core/O3D.h"
 
 // One OpenGL light, or the global ambient light (index -1), placed by its
 // frame: directional lights shine along the frame's z axis, positional ones sit

@@ -4,6 +4,10 @@
 #include "core/OVector4.h"
 #include "render/O3DState.h"
 
+#include <cstdint>
+
+class OChunkReader;
+class OChunkWriter;
 class OTexture;
 
 // Material colours, shininess, face and lighting flags, and up to seven
@@ -21,6 +25,8 @@ public:
     static constexpr int FLAG_TRACK_SPECULAR = 0x100;
     static constexpr int FLAG_TRACK_EMISSION = 0x200;
     static constexpr int FLAG_TRACK_MASK = 0x3E0;
+
+    static constexpr uint32_t CHUNK_ID = 32;
 
     static constexpr int TEXTURE_SLOTS = 8;
     // The eighth slot stays empty: it is what a bad index yields.
@@ -54,6 +60,12 @@ public:
     // Applies the textures on consecutive units, then the material, unlit when
     // a texture replaces the lit colour.
     void Apply() override;
+
+    // Chunk 32 with the textures as nested chunks 33. Read keeps what a field
+    // it does not find held, always replaces the textures, and stops at the
+    // first texture chunk it cannot enter.
+    virtual void Write(OChunkWriter& writer, const char* name);
+    [[nodiscard]] virtual bool Read(OChunkReader& reader, int index);
 
     int flags = FLAG_LIT | FLAG_FRONT;
     OVector4 ambient = OVector4(0.2f, 0.2f, 0.2f, 1.0f);

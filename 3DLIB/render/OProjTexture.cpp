@@ -57,6 +57,16 @@ void OProjTexture::Create(int target, int width, int height, int format, bool al
     }
 }
 
+void OProjTexture::Write(OChunkWriter& writer, const char* name)
+{
+    OTexture::Write(writer, name);
+}
+
+bool OProjTexture::Read(OChunkReader& reader, int index)
+{
+    return OTexture::Read(reader, index);
+}
+
 void OProjTexture::Apply()
 {
     OTexObject* picture = GetImage();

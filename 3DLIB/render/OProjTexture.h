@@ -20,6 +20,9 @@ public:
     // As the texture's, then linear filtering without mipmaps.
     void Create(int target, int width, int height, int format, bool allocate) override;
     void Apply() override;
+    // Only the texture part is persisted, for the node's slots as well.
+    void Write(OChunkWriter& writer, const char* name) override;
+    [[nodiscard]] bool Read(OChunkReader& reader, int index) override;
 
     // 1: the eye matrix is the view of the camera in force; 0: the inverse of
     // the modelview matrix.
