@@ -2,8 +2,17 @@
 // does not order statics across files, and the log must outlive everything
 // that logs.
 #include "core/OLog.h"
+#include "render/OCamera.h"
+#include "render/OVideoBuffer.h"
+
+// The screens' camera comes first; it logs nothing while it is built.
+OCamera g_UICamera;
 
 OLog g_Log("Report.html");
+
+// The pixel-format record, then the 2D screen camera.
+OVideoBuffer g_FrameBufferFormat;
+OCamera g_ScreenCamera = MakeScreenCamera();
 
 // The grid pitch, after the colour table (a constant) among the grid constants.
 #include "game/GGridConstants.h"

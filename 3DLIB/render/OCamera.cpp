@@ -287,8 +287,6 @@ OCamera MakeScreenCamera()
     camera.SetViewport(0, 0, 1024, 768);
     camera.SetProjection(1024, 768, 0.5f, 1000, 0);
     camera.SetClearFlags(0);
-    camera.frame.m[12] = 512.0f;
-    camera.frame.m[13] = 384.0f;
-    camera.frame.m[14] = 100.0f;
+    camera.SetPosition(OVector3(512.0f, 384.0f, 100.0f));
     return camera;
 }

@@ -1,6 +1,7 @@
 #include "render/OCamera.h"
 
 #include "RecordingRenderer.h"
+#include "render/OVideoBuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -205,4 +206,20 @@ TEST(OCamera, TheScreenCameraSeesTheWholeScreenSpace)
     const OMatrix4& w = c.ComputeWindowMatrix();
     ExpectNear(ToWindow(w, OVector3(0, 0, 0)), OVector3(0, 0, 99.5f / 999.5f), 1e-3f);
     ExpectNear(ToWindow(w, OVector3(1024, 768, 0)), OVector3(1024, 768, 99.5f / 999.5f), 1e-3f);
+}
+
+TEST(OCamera, StaticCameras)
+{
+    EXPECT_EQ(g_UICamera.GetClearFlags(), 14);
+    EXPECT_EQ(g_UICamera.orthographic, 0);
+    int x, y, w, h;
+    g_ScreenCamera.GetViewport(x, y, w, h);
+    EXPECT_EQ(w, 1024);
+    EXPECT_EQ(h, 768);
+    EXPECT_EQ(g_ScreenCamera.orthographic, 1);
+    EXPECT_FLOAT_EQ(g_ScreenCamera.nearDistance, 0.5f);
+    EXPECT_FLOAT_EQ(g_ScreenCamera.GetPosition().x, 512.0f);
+    EXPECT_FLOAT_EQ(g_ScreenCamera.GetPosition().y, 384.0f);
+    EXPECT_FLOAT_EQ(g_ScreenCamera.GetPosition().z, 100.0f);
+    EXPECT_EQ(g_FrameBufferFormat.acceleration, 2);
 }
