@@ -223,3 +223,20 @@ TEST(OCamera, StaticCameras)
     EXPECT_FLOAT_EQ(g_ScreenCamera.GetPosition().z, 100.0f);
     EXPECT_EQ(g_FrameBufferFormat.acceleration, 2);
 }
+
+TEST(OCamera, DrawFramesTheFrustumInRendererCalls)
+{
+    OCamera c;
+    c.Draw(); // without a renderer: nothing, not even a GL call
+    RecordingRenderer r;
+    std::vector<void*> handed;
+    r.onSet = [&](const std::string& name, void* s) {
+        if (name == "SetTexture" || name == "SetMaterial") {
+            handed.push_back(s);
+        }
+    };
+    c.Draw();
+    EXPECT_EQ(r.calls, std::vector<std::string>({"PushState(true)", "SetTexture", "SetMaterial", "ApplyStates",
+                           "PushState(false)"}));
+    EXPECT_EQ(handed, std::vector<void*>({nullptr, nullptr}));
+}
