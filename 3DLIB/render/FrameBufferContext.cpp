@@ -1,6 +1,7 @@
 #include "render/FrameBufferContext.h"
 
 #include "core/OLog.h"
+#include "render/OScreenMode.h"
 
 #include <climits>
 
@@ -25,7 +26,7 @@ int FrameBufferContext::EstimateVideoMemory(const OVideoBuffer& format, long lon
 
 int FrameBufferContext::GetVideoMemorySize()
 {
-    const long long pixels = 0;
+    const long long pixels = static_cast<long long>(g_ScreenMode.width) * g_ScreenMode.height;
     return EstimateVideoMemory(format, pixels, pixels);
 }
 

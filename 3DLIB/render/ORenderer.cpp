@@ -2,6 +2,7 @@
 
 #include "core/OLog.h"
 #include "render/ORenderStates.h"
+#include "render/OScreenMode.h"
 
 ORenderer* g_Renderer = nullptr;
 
@@ -19,6 +20,8 @@ ORenderer::~ORenderer()
         delete states;
         states = nullptr;
     }
+    // The desktop gets back the display mode it had before the game changed it.
+    ResetScreenMode(true);
 }
 
 int ORenderer::GetRenderTarget()

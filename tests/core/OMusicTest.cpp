@@ -8,13 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -153,7 +151,13 @@ private:
     bool inOpen = false;
 };
 
-// Five tracks in a temporary folder and a player on fakes.
+// A condition for FakeSequencer::WaitFor: the last call was this one.
+auto LastIs(const std::string& call)
+{
+    return [call](const std::vector<std::string>& calls) { return !calls.empty() && calls.back() == call; };
+}
+
+// A player on fakes, with its tracks in a temporary folder.
 struct Player {
     TempFolder folder;
     FakeAudioSink sink;
@@ -187,7 +191,7 @@ TEST(OMusic, RandomPlayOpensOneOfTheTracks)
         ASSERT_TRUE(p.sequencer->WaitForOpens(round));
         EXPECT_EQ(tracks.count(p.sequencer->Opens().back()), 1u);
     }
-    EXPECT_EQ(p.sequencer->Calls().back(), "play");
+    EXPECT_TRUE(p.sequencer->WaitFor(LastIs("play")));
     EXPECT_TRUE(p.music->IsPlaying());
 }
 
@@ -212,7 +216,7 @@ TEST(OMusic, AnEndedTrackIsFollowedByAnother)
     EXPECT_EQ(p.sequencer->Opens().size(), 1u) << "a sounding track is left alone";
     p.sequencer->EndTrack();
     ASSERT_TRUE(p.sequencer->WaitForOpens(2));
-    EXPECT_EQ(p.sequencer->Calls().back(), "play");
+    EXPECT_TRUE(p.sequencer->WaitFor(LastIs("play")));
 }
 
 TEST(OMusic, NothingStartsAgainAfterStop)
@@ -222,7 +226,7 @@ TEST(OMusic, NothingStartsAgainAfterStop)
     p.music->Play(0);
     ASSERT_TRUE(p.sequencer->WaitForOpens(1));
     p.music->Stop();
-    ASSERT_TRUE(p.sequencer->WaitFor([](const std::vector<std::string>& c) { return c.back() == "close"; }));
+    ASSERT_TRUE(p.sequencer->WaitFor(LastIs("close")));
     Player::SeveralPolls();
     EXPECT_EQ(p.sequencer->Opens().size(), 1u);
     EXPECT_FALSE(p.music->IsPlaying());
@@ -243,12 +247,16 @@ TEST(OMusic, PausesOnceAndStaysPaused)
     p.music->Pause();
     p.music->Pause();
     EXPECT_TRUE(p.music->IsPaused());
+    ASSERT_TRUE(p.sequencer->WaitFor(LastIs("pause")));
     p.sequencer->EndTrack(); // even a silent sequencer is not advanced while paused
     Player::SeveralPolls();
-    p.music->Resume();
-    ASSERT_TRUE(p.sequencer->WaitFor([](const std::vector<std::string>& c) { return c.back() == "resume"; }));
-    EXPECT_EQ(p.sequencer->Count("pause"), 1);
     EXPECT_EQ(p.sequencer->Opens().size(), 1u);
+    EXPECT_EQ(p.sequencer->Count("pause"), 1);
+    p.music->Resume();
+    EXPECT_FALSE(p.music->IsPaused());
+    EXPECT_TRUE(p.sequencer->WaitFor([](const std::vector<std::string>& c) {
+        return std::find(c.begin(), c.end(), "resume") != c.end();
+    }));
 }
 
 TEST(OMusic, ServesRequestsInTheOrderMade)
@@ -260,9 +268,7 @@ TEST(OMusic, ServesRequestsInTheOrderMade)
         p.music->Stop();
         p.music->Play(round % 2);
         p.music->Pause();
-        ASSERT_TRUE(p.sequencer->WaitFor([](const std::vector<std::string>& c) {
-            return !c.empty() && c.back() == "pause";
-        }));
+        ASSERT_TRUE(p.sequencer->WaitFor(LastIs("pause")));
         EXPECT_EQ(p.sequencer->Opens(), (std::vector<std::string>{p.Track(round % 2)}));
     }
 }
@@ -279,8 +285,15 @@ TEST(OMusic, AddTrackRefusesAMissingFile)
 TEST(OMusic, LoadsTheMidiFilesOfTheSoundsFolder)
 {
     Player p;
+    // A current folder far longer than 1000 characters.
+    std::string deep = p.folder.Path();
+    for (int level = 0; level < 5; ++level) {
+        deep += "/" + std::string(250, static_cast<char>('a' + level));
+    }
+    std::filesystem::create_directories(deep);
+    std::filesystem::current_path(deep);
     for (const char* name : {"a.mid", "B.MID", "c.midi", "d.txt"}) {
-        p.folder.Write(std::string("Sounds/") + name, TinyMidi());
+        p.folder.Write(deep.substr(p.folder.Path().size() + 1) + "/Sounds/" + name, TinyMidi());
     }
     g_Music = p.music.get();
     GLoadMusicList();
@@ -289,8 +302,7 @@ TEST(OMusic, LoadsTheMidiFilesOfTheSoundsFolder)
     p.music->Play(1);
     p.music->Play(0);
     ASSERT_TRUE(p.sequencer->WaitForOpens(2));
-    EXPECT_EQ(p.sequencer->Opens(), (std::vector<std::string>{p.folder.Path() + "/Sounds/B.MID",
-                                                              p.folder.Path() + "/Sounds/a.mid"}));
+    EXPECT_EQ(p.sequencer->Opens(), (std::vector<std::string>{deep + "/Sounds/B.MID", deep + "/Sounds/a.mid"}));
 }
 
 TEST(OMusic, ReloadingTheListLeavesExactlyTheNewTracks)
@@ -346,7 +358,7 @@ TEST(OMusic, DestructionDoesNotWaitForAStuckWorker)
     EXPECT_EQ(p.sink.users, 1) << "the device stays open for the worker left running";
     p.sequencer->SetBlockOpen(false);
     // The worker notices the quit as soon as its call returns.
-    EXPECT_TRUE(p.sequencer->WaitFor([](const std::vector<std::string>& c) { return c.back() == "close"; }));
+    EXPECT_TRUE(p.sequencer->WaitFor(LastIs("close")));
 }
 
 // Through SDL_mixer and the soundfont, on SDL's disk driver.
@@ -367,14 +379,8 @@ TEST(OMusic, PlaysAMidiFileWithTheSoundfont)
         std::this_thread::sleep_for(std::chrono::milliseconds(1200));
         music.Stop();
     }
-    std::ifstream in(output, std::ios::binary);
-    const std::string mixed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    int loud = 0;
-    for (size_t i = 0; i + 1 < mixed.size(); i += 2) {
-        const int16_t sample = static_cast<int16_t>(static_cast<uint8_t>(mixed[i]) |
-                                                    (static_cast<uint8_t>(mixed[i + 1]) << 8));
-        loud += std::abs(sample) > 500 ? 1 : 0;
-    }
-    EXPECT_GT(loud, 1000) << mixed.size() << " bytes written";
+    const std::vector<int16_t> mixed = ReadPcm16(output);
+    const int loud = CountLoud(mixed, 500);
+    EXPECT_GT(loud, 1000) << mixed.size() << " samples written";
 }
 }

@@ -7,8 +7,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <thread>
 
 namespace {
@@ -220,15 +218,9 @@ TEST(OSound, PlaysAToneThroughTheMixer)
         sound.Play(0, false);
         std::this_thread::sleep_for(std::chrono::milliseconds(600));
     }
-    std::ifstream in(output, std::ios::binary);
-    const std::string mixed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_GT(mixed.size(), 4000u);
-    int loud = 0;
-    for (size_t i = 0; i + 1 < mixed.size(); i += 2) {
-        const int16_t sample = static_cast<int16_t>(static_cast<uint8_t>(mixed[i]) |
-                                                    (static_cast<uint8_t>(mixed[i + 1]) << 8));
-        loud += std::abs(sample) > 4000 ? 1 : 0;
-    }
+    const std::vector<int16_t> mixed = ReadPcm16(output);
+    ASSERT_GT(mixed.size(), 2000u);
+    const int loud = CountLoud(mixed, 4000);
     EXPECT_GT(loud, 1000);
 }
 }

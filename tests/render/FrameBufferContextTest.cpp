@@ -1,6 +1,7 @@
 #include "render/FrameBufferContext.h"
 
 #include "LogCapture.h"
+#include "render/OScreenMode.h"
 
 #include <gtest/gtest.h>
 
@@ -102,4 +103,24 @@ TEST(FrameBufferContext, DumpNamesEveryAccelerationAndSwapMethod)
         EXPECT_EQ(lines[2], k.accelerationLine);
         EXPECT_EQ(lines[10], k.swapLine);
     }
+}
+
+TEST(FrameBufferContext, TheEstimateUsesTheScreenSize)
+{
+    LogCapture log;
+    const OScreenMode saved = g_ScreenMode;
+    g_ScreenMode.width = 1024;
+    g_ScreenMode.height = 768;
+    FrameBufferContext c;
+    c.format.formatNumber = 1;
+    c.format.redBits = c.format.greenBits = c.format.blueBits = c.format.alphaBits = 8;
+    c.format.depthBits = 24;
+    c.format.stencilBits = 8;
+    EXPECT_EQ(c.GetVideoMemorySize(), 9437184);
+    c.Dump();
+    g_ScreenMode = saved;
+    const std::vector<std::string> lines = log.Lines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "Format number          : 1");
+    EXPECT_EQ(lines[1], "   video memory size   : 9437184 bytes");
 }

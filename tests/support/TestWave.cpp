@@ -1,6 +1,9 @@
 #include "support/TestWave.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 namespace {
 void Put16(std::string& out, uint32_t value)
@@ -60,4 +63,25 @@ std::string TinyMidi()
     out += static_cast<char>(0);
     out += static_cast<char>(track.size());
     return out + track;
+}
+
+std::vector<int16_t> ReadPcm16(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<int16_t> samples;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        samples.push_back(static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) |
+                                               (static_cast<uint8_t>(bytes[i + 1]) << 8)));
+    }
+    return samples;
+}
+
+int CountLoud(const std::vector<int16_t>& samples, int threshold)
+{
+    int loud = 0;
+    for (int16_t sample : samples) {
+        loud += std::abs(static_cast<int>(sample)) > threshold ? 1 : 0;
+    }
+    return loud;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Sound files that the tests make for themselves.
 
@@ -15,3 +16,9 @@ std::string ToneSamples16(double frequency, int rate, int milliseconds, int ampl
 
 // A one-track MIDI file that sounds middle C for about a second.
 std::string TinyMidi();
+
+// The 16-bit little-endian samples of a raw file, as SDL's disk driver writes them.
+std::vector<int16_t> ReadPcm16(const std::string& file);
+
+// How many samples are louder than threshold.
+int CountLoud(const std::vector<int16_t>& samples, int threshold);

@@ -1,0 +1,291 @@
+#include "core/O3D.h"
+
+#include "core/OChunkReader.h"
+#include "core/OChunkWriter.h"
+#include "render/ORenderer.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+
+namespace {
+OVector3 Normalized(OVector3 v)
+{
+    return v.Normalize();
+}
+} // namespace
+
+O3D::O3D()
+{
+    frame.SetIdentity();
+}
+
+O3D::~O3D() = default;
+
+void O3D::Write(OChunkWriter& writer, const char* name)
+{
+    writer.BeginChunk(CHUNK_ID, name, this);
+    writer.WriteField(OChunkReader::CODE_MATRIX, FIELD_FRAME, &frame, 1, 0);
+    writer.WriteField(OChunkReader::CODE_INTEGER, FIELD_ACTIVE, &active, 1, 0);
+    writer.EndChunk();
+}
+
+bool O3D::Read(OChunkReader& reader, int index)
+{
+    if (!reader.BeginChunk(CHUNK_ID, index, this)) {
+        return false;
+    }
+    // A field that is missing or cannot be read leaves the current value.
+    if (reader.FindField(OChunkReader::CODE_MATRIX, FIELD_FRAME) != 0) {
+        OMatrix4 stored = frame;
+        if (reader.ReadField(&stored, 1)) {
+            frame = stored;
+        }
+    }
+    if (reader.FindField(OChunkReader::CODE_INTEGER, FIELD_ACTIVE) != 0) {
+        int stored = active;
+        if (reader.ReadField(&stored, 1)) {
+            active = stored;
+        }
+    }
+    return reader.EndChunk();
+}
+
+void O3D::Update(float /*dt*/) {}
+
+void O3D::Apply() {}
+
+void O3D::Draw()
+{
+    if (axisDisplay == 0 || g_Renderer == nullptr) {
+        return;
+    }
+    float length = static_cast<float>(((axisDisplay >> 8) & 0xFF) + 1);
+    float width = static_cast<float>(((axisDisplay >> 16) & 0xFF) + 1);
+    float intensity = static_cast<float>((axisDisplay >> 24) & 0xFF) / 255.0f;
+    RendererPushMatrix();
+    g_Renderer->SetTexture(nullptr);
+    g_Renderer->SetMaterial(nullptr);
+    glEnable(GL_LINE_SMOOTH);
+    glLineWidth(width);
+    g_Renderer->ApplyStates();
+    OVector3 position = GetPosition();
+    glBegin(GL_LINES);
+    for (int i = 0; i < 3; ++i) {
+        float colour[3] = {0.0f, 0.0f, 0.0f};
+        colour[i] = intensity;
+        OVector3 end = position + GetAxis(i) * length;
+        glColor3f(colour[0], colour[1], colour[2]);
+        glVertex3f(position.x, position.y, position.z);
+        glVertex3f(end.x, end.y, end.z);
+    }
+    glEnd();
+    glDisable(GL_LINE_SMOOTH);
+    RendererPopMatrix();
+}
+
+void O3D::RotateAxes(const OVector3& k, float angle)
+{
+    float c = std::cos(angle);
+    float s = std::sin(angle);
+    for (int i = 0; i < 3; ++i) {
+        OVector3 a = GetAxis(i);
+        float along = static_cast<float>(OVector3::Dot(k, a));
+        SetAxis(i, a * c + k * (along * (1.0f - c)) + OVector3::Cross(k, a) * s);
+    }
+}
+
+void O3D::Rotate(float angle, float x, float y, float z)
+{
+    OVector3 axis(x, y, z);
+    if (axis == 0.0f) {
+        return;
+    }
+    RotateAxes(axis.Normalize(), angle);
+}
+
+void O3D::Translate(float x, float y, float z)
+{
+    SetPosition(GetPosition() + OVector3(x, y, z));
+}
+
+void O3D::Scale(float x, float y, float z)
+{
+    const float lengths[3] = {x, y, z};
+    for (int i = 0; i < 3; ++i) {
+        OVector3 axis = GetAxis(i);
+        double current = std::sqrt(OVector3::Dot(axis, axis));
+        if (current == 0.0) {
+            // A node scaled to 0 must grow again: take the identity direction.
+            OVector3 unit;
+            unit[i] = 1.0f;
+            SetAxis(i, unit * lengths[i]);
+        } else {
+            SetAxis(i, axis * static_cast<float>(lengths[i] / current));
+        }
+    }
+}
+
+void O3D::TurnTo(OVector3 point, OVector3 direction)
+{
+    OVector3 position = GetPosition();
+    if (point == position || direction == 0.0f) {
+        return;
+    }
+    OVector3 d = point - position;
+    OVector3 k = OVector3::Cross(direction, d).Normalize();
+    RotateAxes(k, OVector3::AngleTo(d, direction));
+}
+
+void O3D::LookAt(float x, float y, float z)
+{
+    OVector3 point(x, y, z);
+    OVector3 position = GetPosition();
+    if (point == position) {
+        return;
+    }
+    OVector3 axisZ = Normalized(point - position);
+    OVector3 up = OVector3(0.0f, 0.0f, 1.0f) - axisZ * axisZ.z;
+    OVector3 axisY = GetAxis(1);
+    if (up == 0.0f) {
+        axisY = -axisY;
+    } else {
+        axisY = up.Normalize();
+    }
+    SetAxis(2, axisZ);
+    SetAxis(1, axisY);
+    SetAxis(0, OVector3::Cross(axisY, axisZ));
+}
+
+void O3D::LookAt(const OVector3& target, const OVector3& up)
+{
+    OVector3 position = GetPosition();
+    if (target == position || up == 0.0f) {
+        return;
+    }
+    OVector3 axisZ = Normalized(target - position);
+    OVector3 axisX = OVector3::Cross(up, axisZ);
+    float lengthSquared = axisX.LengthSquared();
+    if (lengthSquared < 1e-5f) {
+        axisX = OVector3::Cross(GetAxis(1), axisZ).Normalize();
+    } else {
+        axisX /= std::sqrt(lengthSquared);
+    }
+    SetAxis(2, axisZ);
+    SetAxis(0, axisX);
+    SetAxis(1, OVector3::Cross(axisZ, axisX));
+}
+
+void O3D::RotateX(float a)
+{
+    float c = std::cos(a);
+    float s = std::sin(a);
+    OVector3 y = GetAxis(1);
+    OVector3 z = GetAxis(2);
+    SetAxis(1, y * c + z * s);
+    SetAxis(2, -y * s + z * c);
+}
+
+void O3D::RotateY(float a)
+{
+    float c = std::cos(a);
+    float s = std::sin(a);
+    OVector3 x = GetAxis(0);
+    OVector3 z = GetAxis(2);
+    SetAxis(0, x * c - z * s);
+    SetAxis(2, x * s + z * c);
+}
+
+void O3D::RotateZ(float a)
+{
+    float c = std::cos(a);
+    float s = std::sin(a);
+    OVector3 x = GetAxis(0);
+    OVector3 y = GetAxis(1);
+    SetAxis(0, x * c + y * s);
+    SetAxis(1, -x * s + y * c);
+}
+
+void O3D::RotateWorldY(float a)
+{
+    frame = OMatrix4::RotationY(a) * frame;
+}
+
+void O3D::RotateWorldZ(float a)
+{
+    frame = OMatrix4::RotationZ(a) * frame;
+}
+
+void O3D::RotateEuler(const OVector3& angles)
+{
+    OMatrix4 rotation = OMatrix4::RotationEuler(angles.x, angles.y, angles.z);
+    for (int i = 0; i < 3; ++i) {
+        // The 3 x 3 part only: an axis is a direction.
+        OVector3 axis = GetAxis(i);
+        SetAxis(i, rotation.TransformPoint(axis) - rotation.GetColumn(3));
+    }
+}
+
+void O3D::FaceCamera(const O3D& other, int mode)
+{
+    if (mode != 0 && mode != 1) {
+        return;
+    }
+    float lengths[3];
+    for (int i = 0; i < 3; ++i) {
+        lengths[i] = GetAxis(i).Length();
+    }
+    OVector3 axisX;
+    OVector3 axisY;
+    OVector3 axisZ;
+    if (mode == 0) {
+        axisZ = Normalized(other.GetPosition() - GetPosition());
+        OVector3 otherY = other.GetAxis(1);
+        axisY = otherY - axisZ * static_cast<float>(OVector3::Dot(otherY, axisZ));
+        if (axisY == 0.0f) {
+            axisX.Set(1.0f, 0.0f, 0.0f);
+            axisY.Set(0.0f, 1.0f, 0.0f);
+        } else {
+            axisY.Normalize();
+            axisX = OVector3::Cross(axisY, axisZ);
+        }
+    } else {
+        axisY.Set(0.0f, 0.0f, 1.0f);
+        OVector3 otherZ = other.GetAxis(2);
+        axisZ = otherZ - axisY * static_cast<float>(OVector3::Dot(otherZ, axisY));
+        if (axisZ == 0.0f) {
+            axisZ.Set(0.0f, -1.0f, 0.0f);
+            axisX.Set(1.0f, 0.0f, 0.0f);
+        } else {
+            axisZ.Normalize();
+            axisX = OVector3::Cross(axisY, axisZ);
+        }
+    }
+    SetAxis(0, axisX * lengths[0]);
+    SetAxis(1, axisY * lengths[1]);
+    SetAxis(2, axisZ * lengths[2]);
+}
+
+void O3D::SetScale(float s)
+{
+    SetScale3(s, s, s);
+}
+
+void O3D::SetScale3(float x, float y, float z)
+{
+    Scale(x, y, z);
+}
+
+void RendererPushMatrix()
+{
+    if (g_Renderer != nullptr) {
+        g_Renderer->PushState(true);
+    }
+}
+
+void RendererPopMatrix()
+{
+    if (g_Renderer != nullptr) {
+        g_Renderer->PushState(false);
+    }
+}

@@ -1,0 +1,4 @@
+#include "core/OChunkField.h"
+
+OChunkField::OChunkField() = default;
+OChunkField::~OChunkField() = default;
