@@ -72,13 +72,13 @@ inline void Idct8Lanes(const In* in, int stride, Store store)
         store(j, 4, tmp13 - t0);
     }
 }
-}
 
 // Rows first, then columns. last is the zig-zag index after the block's last
 // coded coefficient: 1 means only DC, and the whole block is one value. (A
 // row or column whose AC values are 0 needs no special case: the transform
 // gives 4 * DC, and ((DC + 16) >> 5) + 128, exactly.)
-void TJPEG_Transform::InverseTransform(const int16_t* in, uint8_t* out, int last)
+// Inlined into each clone below, so that each is compiled for its own target.
+[[gnu::always_inline]] inline void Transform(const int16_t* in, uint8_t* out, int last)
 {
     if (last <= 1) {
         int dc = static_cast<int16_t>(in[0] * 4);
@@ -101,13 +101,27 @@ void TJPEG_Transform::InverseTransform(const int16_t* in, uint8_t* out, int last
         out[8 * row + column] = Clamp255(Descale(v, 18) + 128);
     });
 }
+}
 
+namespace {
 // The transform is a third of the decoding time; wider vectors halve it where
-// the processor has them, chosen once when the program loads.
-__attribute__((target_clones("avx2", "default"))) void TJPEG_Transform::TransformBlocks(
-    const int16_t* coefficients, uint8_t* samples, const uint8_t* last, int count)
+// the processor has them, chosen once when the program loads. (Kept inside
+// this file: callers elsewhere see one plain function.)
+__attribute__((target_clones("avx2", "default"))) void TransformAll(const int16_t* coefficients, uint8_t* samples,
+                                                                    const uint8_t* last, int count)
 {
     for (int b = 0; b < count; ++b) {
-        InverseTransform(coefficients + 64 * b, samples + 64 * b, last[b]);
+        Transform(coefficients + 64 * b, samples + 64 * b, last[b]);
     }
+}
+}
+
+void TJPEG_Transform::TransformBlocks(const int16_t* coefficients, uint8_t* samples, const uint8_t* last, int count)
+{
+    TransformAll(coefficients, samples, last, count);
+}
+
+void TJPEG_Transform::InverseTransform(const int16_t* in, uint8_t* out, int last)
+{
+    Transform(in, out, last);
 }
