@@ -20,6 +20,7 @@ OMaterial& OMaterial::operator=(const OMaterial& other)
         return *this;
     }
     CopyStateFrom(other);
+    clip = other.clip;
     for (int i = 0; i < TEXTURE_SLOTS; ++i) {
         textures[i] = other.textures[i];
     }

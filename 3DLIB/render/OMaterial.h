@@ -3,6 +3,7 @@
 #include "core/OPtr.h"
 #include "core/OVector4.h"
 #include "render/O3DState.h"
+#include "render/OClip.h"
 
 #include <cstdint>
 
@@ -68,6 +69,8 @@ public:
     [[nodiscard]] virtual bool Read(OChunkReader& reader, int index);
 
     int flags = FLAG_LIT | FLAG_FRONT;
+    // Owned and copied with the material; nothing of the material reads it.
+    OClip clip;
     OVector4 ambient = OVector4(0.2f, 0.2f, 0.2f, 1.0f);
     OVector4 diffuse = OVector4(0.8f, 0.8f, 0.8f, 1.0f);
     OVector4 specular = OVector4(0.0f, 0.0f, 0.0f, 1.0f);

@@ -4,8 +4,11 @@
 #include "core/OChunkWriter.h"
 #include "core/OLog.h"
 #include "core/OMath.h"
+#include "render/OBitmap.h"
 #include "render/ORenderer.h"
 
+#include <algorithm>
+#include <cstring>
 
 #include <climits>
 #include <new>
@@ -13,6 +16,39 @@
 OTexture::OTexture(unsigned int flagsLow, unsigned int flagsHigh)
     : O3DState(1), flagsLow(flagsLow), flagsHigh(flagsHigh)
 {
+}
+
+OTexture::OTexture(const OBitmap& bitmap, int target, unsigned int flagsLow, unsigned int flagsHigh)
+    : OTexture(flagsLow, flagsHigh)
+{
+    const int bits = bitmap.GetBits();
+    const int format = bits == 8 ? 4 : (bits == 16 ? 8 : (bits == 24 ? 9 : 10));
+    const int width = bitmap.GetWidth();
+    const int height = bitmap.GetHeight();
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    Create(target, width, height, format, true);
+    OTexObject* created = GetImage();
+    const unsigned char* source = bitmap.GetPixels();
+    if (created == nullptr || created->pixels == nullptr || source == nullptr) {
+        return;
+    }
+    // Row by row: a narrow picture's rows can be shorter than the texture's
+    // pitch, and a rounded-down texture is smaller than the picture.
+    const long long stride = bitmap.GetStride();
+    const long long available = static_cast<long long>(bitmap.GetPixelBytes());
+    const long long sourceRow = std::min<long long>(stride, static_cast<long long>(width) * ((bits + 7) / 8));
+    const long long rowBytes = std::min<long long>(sourceRow, created->pitch);
+    const int rows = std::min(height, created->height);
+    for (int y = 0; y < rows && rowBytes > 0; ++y) {
+        const long long offset = y * stride;
+        if (offset + rowBytes > available) {
+            break;
+        }
+        std::memcpy(created->pixels.get() + static_cast<size_t>(y) * created->pitch, source + offset,
+            static_cast<size_t>(rowBytes));
+    }
 }
 
 OTexture::OTexture(const OTexture& other) : O3DState(other), flagsLow(other.flagsLow), flagsHigh(other.flagsHigh)

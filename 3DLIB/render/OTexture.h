@@ -11,6 +11,7 @@
 // The render state that puts an image on one texture unit, with its wrap,
 // coordinate-generation and environment flags. Copies share the image and the
 // matrices; the image is deleted when its last holder lets go.
+class OBitmap;
 class OChunkReader;
 class OChunkWriter;
 
@@ -41,6 +42,10 @@ public:
 
     // The usual flags are (3, 1).
     OTexture(unsigned int flagsLow, unsigned int flagsHigh);
+    // An image from the bitmap's pixels (8 bits → intensity, 16 → format 8,
+    // 24 → RGB, else RGBA); none when the bitmap has no size. Rows are copied
+    // one by one, cut to the rounded-down texture where the sizes differ.
+    OTexture(const OBitmap& bitmap, int target, unsigned int flagsLow, unsigned int flagsHigh);
     OTexture(const OTexture& other);
     OTexture& operator=(const OTexture& other);
     ~OTexture() override;
