@@ -1,6 +1,7 @@
 #include "render/TJPEG_Decoder.h"
 
 #include "render/TJPEG_Stream.h"
+#include "render/TJPEG_Transform.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -41,98 +42,9 @@ int16_t Clamp16(int64_t v)
     return static_cast<int16_t>(std::clamp<int64_t>(v, -32768, 32767));
 }
 
-// The arithmetic of the inverse transform runs in unsigned 32 bits: for any
-// real picture it is the signed result, and hostile coefficients wrap instead
-// of overflowing.
+// Wrapping arithmetic: for a real picture the signed result, for hostile
+// values a defined one.
 using U32 = uint32_t;
-
-int32_t Descale(U32 x, int bits)
-{
-    return static_cast<int32_t>(x + (U32(1) << (bits - 1))) >> bits;
-}
-
-// One 8-point LLM inverse transform with 13-bit constants, on eight lanes at
-// once (lane j of input k is in[k * stride + j]); the outputs, scaled by 2^13,
-// are descaled by bits, offset by bias and stored through store.
-template <typename In, typename Store>
-inline void Idct8Lanes(const In* in, int stride, Store store)
-{
-    for (int j = 0; j < 8; ++j) {
-        U32 d0 = U32(int32_t(in[0 * stride + j]));
-        U32 d1 = U32(int32_t(in[1 * stride + j]));
-        U32 d2 = U32(int32_t(in[2 * stride + j]));
-        U32 d3 = U32(int32_t(in[3 * stride + j]));
-        U32 d4 = U32(int32_t(in[4 * stride + j]));
-        U32 d5 = U32(int32_t(in[5 * stride + j]));
-        U32 d6 = U32(int32_t(in[6 * stride + j]));
-        U32 d7 = U32(int32_t(in[7 * stride + j]));
-
-        U32 z1 = (d2 + d6) * U32(4433);
-        U32 tmp2 = z1 + d6 * U32(-15137);
-        U32 tmp3 = z1 + d2 * U32(6270);
-        U32 tmp0 = (d0 + d4) << 13;
-        U32 tmp1 = (d0 - d4) << 13;
-        U32 tmp10 = tmp0 + tmp3;
-        U32 tmp13 = tmp0 - tmp3;
-        U32 tmp11 = tmp1 + tmp2;
-        U32 tmp12 = tmp1 - tmp2;
-
-        U32 o1 = d7 + d1;
-        U32 o2 = d5 + d3;
-        U32 o3 = d7 + d3;
-        U32 o4 = d5 + d1;
-        U32 z5 = (o3 + o4) * U32(9633);
-        U32 t0 = d7 * U32(2446);
-        U32 t1 = d5 * U32(16819);
-        U32 t2 = d3 * U32(25172);
-        U32 t3 = d1 * U32(12299);
-        o1 *= U32(-7373);
-        o2 *= U32(-20995);
-        o3 = o3 * U32(-16069) + z5;
-        o4 = o4 * U32(-3196) + z5;
-        t0 += o1 + o3;
-        t1 += o2 + o4;
-        t2 += o2 + o3;
-        t3 += o1 + o4;
-
-        store(j, 0, tmp10 + t3);
-        store(j, 7, tmp10 - t3);
-        store(j, 1, tmp11 + t2);
-        store(j, 6, tmp11 - t2);
-        store(j, 2, tmp12 + t1);
-        store(j, 5, tmp12 - t1);
-        store(j, 3, tmp13 + t0);
-        store(j, 4, tmp13 - t0);
-    }
-}
-
-// Rows first, then columns. last is the zig-zag index after the block's last
-// coded coefficient: 1 means only DC, and the whole block is one value. (A
-// row or column whose AC values are 0 needs no special case: the transform
-// gives 4 * DC, and ((DC + 16) >> 5) + 128, exactly.)
-void InverseTransform(const int16_t* in, uint8_t* out, int last)
-{
-    if (last <= 1) {
-        int dc = static_cast<int16_t>(in[0] * 4);
-        std::memset(out, Clamp255(((dc + 16) >> 5) + 128), 64);
-        return;
-    }
-    // The row pass reads the coefficients transposed, so both passes run down
-    // contiguous lanes.
-    int16_t transposed[64];
-    for (int r = 0; r < 8; ++r) {
-        for (int c = 0; c < 8; ++c) {
-            transposed[8 * c + r] = in[8 * r + c];
-        }
-    }
-    int16_t work[64];
-    Idct8Lanes(transposed, 8, [&work](int row, int column, U32 v) {
-        work[8 * row + column] = static_cast<int16_t>(Descale(v, 11));
-    });
-    Idct8Lanes(work, 8, [out](int column, int row, U32 v) {
-        out[8 * row + column] = Clamp255(Descale(v, 18) + 128);
-    });
-}
 }
 
 TJPEG_Decoder::TJPEG_Decoder()
@@ -174,8 +86,8 @@ void TJPEG_Decoder::Reset(TJPEG_Stream* given)
     }
     std::memset(quant, 0, sizeof(quant));
     std::fill(std::begin(quantDefined), std::end(quantDefined), false);
-    for (HuffmanTable& h : huffman) {
-        h = HuffmanTable{};
+    for (TJPEG_HuffmanTable& h : huffman) {
+        h = TJPEG_HuffmanTable{};
     }
     scanCount = 0;
     spectralStart = 0;
@@ -322,101 +234,6 @@ void TJPEG_Decoder::FillBits()
     }
 }
 
-int TJPEG_Decoder::GetBits(int count)
-{
-    if (count == 0) {
-        return 0;
-    }
-    if (bitCount < count) {
-        FillBits();
-    }
-    int value = static_cast<int>(bitBuffer >> (64 - count));
-    bitBuffer <<= count;
-    bitCount -= count;
-    return value;
-}
-
-int TJPEG_Decoder::DecodeHuffman(const HuffmanTable& table)
-{
-    if (bitCount < 16) {
-        FillBits();
-    }
-    uint16_t entry = table.lookup[bitBuffer >> 56];
-    if (entry != 0) {
-        int length = entry >> 8;
-        bitBuffer <<= length;
-        bitCount -= length;
-        return entry & 0xFF;
-    }
-    int code16 = static_cast<int>(bitBuffer >> 48);
-    for (int length = 9; length <= 16; ++length) {
-        int code = code16 >> (16 - length);
-        if (code <= table.maxCode[length]) {
-            bitBuffer <<= length;
-            bitCount -= length;
-            int index = table.valueOffset[length] + code;
-            return (index >= 0 && index < 256) ? table.symbols[index] : 0;
-        }
-    }
-    // No code of the table: corrupt data. Symbol 0 ends the block (AC) or adds
-    // nothing (DC), so decoding goes on.
-    bitBuffer <<= 16;
-    bitCount -= 16;
-    return 0;
-}
-
-bool TJPEG_Decoder::BuildHuffmanTable(HuffmanTable& table)
-{
-    std::fill(std::begin(table.lookup), std::end(table.lookup), uint16_t(0));
-    int code = 0;
-    int symbol = 0;
-    for (int length = 1; length <= 16; ++length) {
-        int count = table.counts[length];
-        if (code + count > (1 << length)) {
-            return Fail(ERROR_HUFFMAN_COUNT);
-        }
-        table.valueOffset[length] = symbol - code;
-        table.maxCode[length] = count > 0 ? code + count - 1 : -1;
-        for (int i = 0; i < count; ++i, ++code, ++symbol) {
-            if (length <= 8) {
-                int shift = 8 - length;
-                uint16_t entry = static_cast<uint16_t>((length << 8) | table.symbols[symbol]);
-                for (int fill = 0; fill < (1 << shift); ++fill) {
-                    table.lookup[(code << shift) | fill] = entry;
-                }
-            }
-        }
-        code <<= 1;
-    }
-    table.maxCode[17] = 0x7FFFFFFF;
-
-    std::fill(std::begin(table.fastAc), std::end(table.fastAc), 0);
-    for (int peek = 0; peek < 512; ++peek) {
-        uint16_t entry = table.lookup[peek >> 1];
-        int length = entry >> 8;
-        if (entry == 0) {
-            if (table.maxCode[9] < 0 || peek > table.maxCode[9]) {
-                continue;
-            }
-            int index = table.valueOffset[9] + peek;
-            if (index < 0 || index >= 256) {
-                continue;
-            }
-            length = 9;
-            entry = static_cast<uint16_t>((9 << 8) | table.symbols[index]);
-        }
-        int run = (entry >> 4) & 15;
-        int size = entry & 15;
-        if (size == 0 || length + size > 9) {
-            continue;
-        }
-        int bits = (peek >> (9 - length - size)) & ((1 << size) - 1);
-        int value = tables.Extend(bits, size);
-        table.fastAc[peek] = static_cast<int32_t>(U32(value) << 16) | (run << 8) | (length + size);
-    }
-    return true;
-}
-
 bool TJPEG_Decoder::SkipSegment()
 {
     int length = 0;
@@ -448,7 +265,7 @@ bool TJPEG_Decoder::ReadHuffmanTables()
         if (number >= 8) {
             return Fail(ERROR_HUFFMAN_NUMBER);
         }
-        HuffmanTable& table = huffman[number];
+        TJPEG_HuffmanTable& table = huffman[number];
         table.counts[0] = 0;
         int total = 0;
         for (int l = 1; l <= 16; ++l) {
@@ -461,14 +278,8 @@ bool TJPEG_Decoder::ReadHuffmanTables()
         if (length < 17 + total) {
             return Fail(ERROR_HUFFMAN_LENGTH);
         }
-        // The counts must fit the code space of their lengths.
-        int code = 0;
-        for (int l = 1; l <= 16; ++l) {
-            code += table.counts[l];
-            if (code > (1 << l)) {
-                return Fail(ERROR_HUFFMAN_COUNT);
-            }
-            code <<= 1;
+        if (!table.CountsFitCodeSpace()) {
+            return Fail(ERROR_HUFFMAN_COUNT);
         }
         std::fill(std::begin(table.symbols), std::end(table.symbols), uint8_t(0));
         for (int i = 0; i < total; ++i) {
@@ -791,9 +602,9 @@ bool TJPEG_Decoder::StartScan()
             return Fail(ERROR_HUFFMAN_UNDEFINED);
         }
     }
-    for (HuffmanTable& table : huffman) {
-        if (table.defined && !BuildHuffmanTable(table)) {
-            return false;
+    for (TJPEG_HuffmanTable& table : huffman) {
+        if (table.defined && !table.Build(tables)) {
+            return Fail(ERROR_HUFFMAN_COUNT);
         }
     }
     for (int i = 0; i < scanCount; ++i) {
@@ -847,8 +658,8 @@ bool TJPEG_Decoder::DecodeBlock(int block, int component)
         coef[zigZag[k]] = 0;
     }
     const uint16_t* q = quant[components[component].quantTable];
-    const HuffmanTable& dcTable = huffman[scanDcTable[component]];
-    const HuffmanTable& acTable = huffman[4 + scanAcTable[component]];
+    const TJPEG_HuffmanTable& dcTable = huffman[scanDcTable[component]];
+    const TJPEG_HuffmanTable& acTable = huffman[4 + scanAcTable[component]];
 
     // The bit buffer lives in locals here, the hottest loop of the decoder.
     uint64_t buffer = bitBuffer;
@@ -860,7 +671,7 @@ bool TJPEG_Decoder::DecodeBlock(int block, int component)
         buffer = bitBuffer;
         count = bitCount;
     };
-    auto decode = [&](const HuffmanTable& table) {
+    auto decode = [&](const TJPEG_HuffmanTable& table) {
         if (count < 16) {
             refill();
         }
@@ -871,12 +682,7 @@ bool TJPEG_Decoder::DecodeBlock(int block, int component)
             count -= length;
             return entry & 0xFF;
         }
-        bitBuffer = buffer;
-        bitCount = count;
-        int symbol = DecodeHuffman(table);
-        buffer = bitBuffer;
-        count = bitCount;
-        return symbol;
+        return table.Decode(buffer, count);
     };
     auto receive = [&](int bits) {
         if (count < bits) {
@@ -965,11 +771,9 @@ bool TJPEG_Decoder::DecodeMCURowBaseline()
     return error == 0;
 }
 
-__attribute__((target_clones("avx2", "default"))) void TJPEG_Decoder::TransformRow()
+void TJPEG_Decoder::TransformRow()
 {
-    for (int b = 0; b < blocksPerRow; ++b) {
-        InverseTransform(coefficients + 64 * b, samples + 64 * b, lastCoefficient[b]);
-    }
+    TJPEG_Transform::TransformBlocks(coefficients, samples, lastCoefficient, blocksPerRow);
 }
 
 void TJPEG_Decoder::MakeGreyRow(int rowInMcu, uint8_t* out) const

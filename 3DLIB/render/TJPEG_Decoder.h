@@ -1,5 +1,6 @@
 #pragma once
 
+#include "render/TJPEG_HuffmanTable.h"
 #include "render/TJPEG_Tables.h"
 
 #include <cstddef>
@@ -83,21 +84,6 @@ private:
         int quantTable = 0;
     };
 
-    struct HuffmanTable {
-        bool defined = false;
-        uint8_t counts[17] = {};
-        uint8_t symbols[256] = {};
-        // Built when a scan starts: codes of up to 8 bits by one lookup on the
-        // next 8 bits (length << 8 | symbol, 0 for a longer code), longer codes
-        // by the canonical per-length limits.
-        uint16_t lookup[256] = {};
-        int maxCode[18] = {};
-        int valueOffset[17] = {};
-        // A code and its value bits together within the next 9 bits, decoded
-        // at once: value << 16 | run << 8 | bits used; 0 when they do not fit.
-        int32_t fastAc[512] = {};
-    };
-
     bool Fail(int code);
     void Reset(TJPEG_Stream* given);
     void* Alloc(size_t size);
@@ -110,8 +96,6 @@ private:
 
     void PrimeBits();
     void FillBits();
-    int GetBits(int count);
-    int DecodeHuffman(const HuffmanTable& table);
     void RealignBits();
 
     bool NextMarker(int& marker);
@@ -124,7 +108,6 @@ private:
     bool FindFrame();
     bool InitFrame();
     bool StartScan();
-    bool BuildHuffmanTable(HuffmanTable& table);
     void InitColorTables();
 
     bool ProcessRestart();
@@ -161,7 +144,7 @@ private:
 
     uint16_t quant[4][64] = {};
     bool quantDefined[4] = {};
-    HuffmanTable huffman[8];
+    TJPEG_HuffmanTable huffman[8];
 
     int scanCount = 0;
     int scanComponent[MAX_COMPONENTS] = {};

@@ -237,6 +237,22 @@ TEST(OClip, UpdateAdvancesEveryFrameDurationAndWraps)
     EXPECT_EQ(clip.GetCurrentFrameIndex(), 0);
 }
 
+TEST(OClip, FrameOffsetsMoveTheParent)
+{
+    OClip clip;
+    OClip* sub = clip.AddSubClip();
+    for (int i = 0; i < 2; ++i) {
+        sub->AddFrame(Frame2x2());
+    }
+    sub->GetFrame(0)->SetOffset(-1, 4);
+    sub->GetFrame(1)->SetOffset(3, -2);
+    clip.SelectFrame(0, 0);
+    clip.Update(100); // to frame 1
+    clip.Update(100); // back to frame 0
+    EXPECT_EQ(clip.GetPositionX(), 2);
+    EXPECT_EQ(clip.GetPositionY(), 2);
+}
+
 class HookClip : public OClip {
 public:
     void OnFrameAction(int target, int parameter) override { hooks.emplace_back(target, parameter); }
