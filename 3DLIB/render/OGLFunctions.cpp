@@ -22,6 +22,16 @@ bool IsCurrent(PWindow* window)
     return window != nullptr && window->IsContextCurrent();
 }
 
+void* CreateSharedContext(PWindow* window)
+{
+    return window != nullptr ? PGLCreateSharedContext(*window) : nullptr;
+}
+
+bool MakeSharedContextCurrent(PWindow* window, void* context)
+{
+    return window != nullptr && PGLMakeSharedContextCurrent(*window, context);
+}
+
 void SwapBuffers(PWindow* window)
 {
     if (window != nullptr) {
@@ -106,6 +116,10 @@ OGLFunctions OGLFunctions::System()
     t.hasCurrentContext = &PGLHasCurrentContext;
     t.releaseCurrent = &PGLReleaseCurrentContext;
     t.swapBuffers = &SwapBuffers;
+    t.createSharedContext = &CreateSharedContext;
+    t.makeSharedContextCurrent = &MakeSharedContextCurrent;
+    t.isSharedContextCurrent = &PGLIsContextCurrent;
+    t.deleteSharedContext = &PGLDeleteSharedContext;
     t.readPixelFormat = &OPixelFormat::ReadPixelFormat;
     t.loadExtensions = &LoadExtensions;
 

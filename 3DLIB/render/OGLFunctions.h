@@ -17,6 +17,12 @@ struct OGLFunctions {
     bool (*hasCurrentContext)();
     bool (*releaseCurrent)();
     void (*swapBuffers)(PWindow* window);
+    // Contexts of the off-screen targets: on the window's surface, sharing
+    // its textures; create leaves the new one current.
+    void* (*createSharedContext)(PWindow* window);
+    bool (*makeSharedContextCurrent)(PWindow* window, void* context);
+    bool (*isSharedContextCurrent)(const void* context);
+    void (*deleteSharedContext)(void* context);
     // Describes the current context's frame buffer; false without one.
     bool (*readPixelFormat)(OVideoBuffer& format);
     // Loads the version and extensions of the current context, then the

@@ -9,6 +9,7 @@
 #include <vector>
 
 class FrameBufferContext;
+class PBufferContext;
 class PWindow;
 
 // The drawing interface on OpenGL. Every call goes through the function table
@@ -93,6 +94,10 @@ private:
     void LogOpenGLInfo();
     void ReadLimits();
     bool FailOpen(FrameBufferContext& context);
+    PWindow* WindowSurface() const;
+    bool HasFramebufferObjects() const;
+    bool CreateTargetBuffers(PBufferContext& target);
+    void DeleteTargetBuffers(PBufferContext& target);
 
     OGLFunctions gl;
     unsigned char caching = 1;
@@ -104,6 +109,7 @@ private:
     int maxElementsIndices = 102400;
     int maxAnisotropy = 0;
     std::unique_ptr<FrameBufferContext> windowContext;
+    std::unique_ptr<PBufferContext> targetContexts[MAX_RENDER_TARGETS];
 };
 
 // Every OpenGL texture name the renderer has made and not yet deleted; all

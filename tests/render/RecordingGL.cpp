@@ -5,6 +5,7 @@
 
 #include <GL/glext.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -386,17 +387,40 @@ OGLFunctions RecordingGL::Table()
         Call("makeCurrent");
         if (settings.makeCurrentSucceeds) {
             settings.contextIsCurrent = true;
+            settings.currentShared = nullptr;
         }
         return settings.makeCurrentSucceeds;
     };
     t.isCurrent = [](PWindow*) { return settings.contextIsCurrent; };
-    t.hasCurrentContext = []() { return settings.contextIsCurrent; };
+    t.hasCurrentContext = []() { return settings.contextIsCurrent || settings.currentShared != nullptr; };
     t.releaseCurrent = []() {
         Call("releaseCurrent");
         settings.contextIsCurrent = false;
+        settings.currentShared = nullptr;
         return true;
     };
     t.swapBuffers = [](PWindow*) { Call("swapBuffers"); };
+    t.createSharedContext = [](PWindow*) -> void* {
+        Call("createSharedContext");
+        if (!settings.sharedContextSucceeds) {
+            return nullptr;
+        }
+        settings.contextIsCurrent = false;
+        settings.currentShared = reinterpret_cast<void*>(static_cast<uintptr_t>(settings.nextSharedContext++));
+        return settings.currentShared;
+    };
+    t.makeSharedContextCurrent = [](PWindow*, void* context) {
+        Call("makeSharedContextCurrent");
+        settings.contextIsCurrent = false;
+        settings.currentShared = context;
+        return true;
+    };
+    t.isSharedContextCurrent = [](const void* context) { return context == settings.currentShared; };
+    t.deleteSharedContext = [](void* context) {
+        if (context != nullptr) {
+            Call("deleteSharedContext");
+        }
+    };
     t.readPixelFormat = [](OVideoBuffer& format) {
         format = settings.format;
         return settings.readFormatSucceeds;

@@ -25,6 +25,10 @@ public:
         OVideoBuffer format;
         GLuint nextTextureName = 1;
         GLenum framebufferStatus = 0x8CD5; // complete
+        bool sharedContextSucceeds = true;
+        // Off-screen contexts are numbered from 1; null while the window's is current.
+        unsigned nextSharedContext = 1;
+        void* currentShared = nullptr;
     };
 
     // Fresh settings and an empty list.
