@@ -7,9 +7,11 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 using Pixel = std::array<int, 3>;
@@ -19,6 +21,22 @@ Pixel ReadPixel(int x, int y)
     unsigned char rgba[4] = {};
     glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     return {rgba[0], rgba[1], rgba[2]};
+}
+
+// The 2 × 2 view filled with the texture in force, in white (unlit).
+void TexturedView()
+{
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex3f(-1.0f, -1.0f, 0.0f);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex3f(1.0f, -1.0f, 0.0f);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex3f(1.0f, 1.0f, 0.0f);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex3f(-1.0f, 1.0f, 0.0f);
+    glEnd();
 }
 
 // A square of side 2·half around the z axis at depth z, in one colour.
@@ -41,7 +59,7 @@ protected:
         request.colorBits = 24;
         request.alphaBits = 8;
         request.depthBits = 24;
-        window = OpenOffscreenWindow(request, WIDTH, HEIGHT);
+        window = OpenOffscreenWindow(request, width, height);
         if (window == nullptr) {
             GTEST_SKIP() << "no offscreen OpenGL context";
         }
@@ -61,15 +79,15 @@ protected:
         camera.enabled = 1;
         camera.frame.SetIdentity();
         camera.SetPosition(OVector3(0.0f, 0.0f, 5.0f));
-        camera.SetViewport(0, 0, WIDTH, HEIGHT);
+        camera.SetViewport(0, 0, width, height);
         camera.SetProjection(2.0f, 2.0f, 0.5f, 10.0f, 0);
         camera.SetClearFlags(clearFlags);
         camera.SetClearColor(0.0f, 0.0f, 1.0f, 1.0f);
         return camera;
     }
 
-    static constexpr int WIDTH = 64;
-    static constexpr int HEIGHT = 64;
+    int width = 64;
+    int height = 64;
     LogCapture log;
     OVideoBuffer request;
     std::unique_ptr<SurfaceWindow> window;
@@ -113,8 +131,8 @@ TEST_F(OffscreenRenderer, TheNearerOfTwoSquaresWins)
     Square(0.5f, 2.0f, 0.0f, 1.0f, 0.0f);
     Square(0.75f, 0.0f, 1.0f, 0.0f, 0.0f);
     renderer->Present(true);
-    EXPECT_EQ(ReadPixel(WIDTH / 2, HEIGHT / 2), (Pixel{0, 255, 0}));
-    EXPECT_EQ(ReadPixel(WIDTH / 2 - 20, HEIGHT / 2), (Pixel{255, 0, 0}));
+    EXPECT_EQ(ReadPixel(width / 2, height / 2), (Pixel{0, 255, 0}));
+    EXPECT_EQ(ReadPixel(width / 2 - 20, height / 2), (Pixel{255, 0, 0}));
     EXPECT_EQ(ReadPixel(1, 1), (Pixel{0, 0, 255}));
 
     // With the depth test off, the square drawn last covers the other.
@@ -126,7 +144,7 @@ TEST_F(OffscreenRenderer, TheNearerOfTwoSquaresWins)
     Square(0.5f, 2.0f, 0.0f, 1.0f, 0.0f);
     Square(0.75f, 0.0f, 1.0f, 0.0f, 0.0f);
     glFinish();
-    EXPECT_EQ(ReadPixel(WIDTH / 2, HEIGHT / 2), (Pixel{255, 0, 0}));
+    EXPECT_EQ(ReadPixel(width / 2, height / 2), (Pixel{255, 0, 0}));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
@@ -183,5 +201,111 @@ TEST_F(OffscreenRenderer, CloseDeletesEveryTexture)
     EXPECT_FALSE(renderer->IsOpen());
     ASSERT_TRUE(window->GetHandle()->MakeContextCurrent());
     EXPECT_EQ(glIsTexture(name), GL_FALSE);
+}
+
+TEST_F(OffscreenRenderer, ATextureShowsItsExactTexels)
+{
+    OCamera camera = Camera(OCamera::CLEAR_COLOR | OCamera::CLEAR_DEPTH);
+    renderer->SetCamera(&camera);
+    renderer->SetMaterial(nullptr);
+    OTexture texture(3, 1);
+    texture.Create(2, 2, 2, 9, true);
+    OTexObject& image = *texture.GetImage();
+    image.filterMode = 0;
+    // Bottom row first: red, green; then blue, white.
+    const unsigned char texels[2][6] = {{255, 0, 0, 0, 255, 0}, {0, 0, 255, 255, 255, 255}};
+    for (int row = 0; row < 2; ++row) {
+        std::copy_n(texels[row], 6, image.pixels.get() + row * image.pitch);
+    }
+    renderer->SetTexture(&texture);
+    TexturedView();
+    glFinish();
+    EXPECT_EQ(ReadPixel(16, 16), (Pixel{255, 0, 0}));
+    EXPECT_EQ(ReadPixel(48, 16), (Pixel{0, 255, 0}));
+    EXPECT_EQ(ReadPixel(16, 48), (Pixel{0, 0, 255}));
+    EXPECT_EQ(ReadPixel(48, 48), (Pixel{255, 255, 255}));
+    EXPECT_EQ(image.pixels, nullptr);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(OffscreenRenderer, AnOffScreenTargetDrawsIntoItsTexture)
+{
+    OTexture texture(3, 1);
+    texture.Create(2, 256, 256, 10, false);
+    texture.GetImage()->filterMode = 1;
+    OVideoBuffer offscreen;
+    offscreen.depthBits = 16;
+    const int id = renderer->CreatePBuffer(&offscreen, &texture, true);
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(renderer->GetRenderTarget(), 0);
+    ASSERT_TRUE(renderer->SelectRenderTarget(static_cast<unsigned>(id)));
+    OCamera green = Camera(OCamera::CLEAR_COLOR | OCamera::CLEAR_DEPTH);
+    green.SetViewport(0, 0, 256, 256);
+    green.SetClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+    renderer->SetCamera(&green);
+    EXPECT_EQ(ReadPixel(200, 200), (Pixel{0, 255, 0}));
+    ASSERT_TRUE(renderer->SelectRenderTarget(0));
+    ASSERT_TRUE(renderer->BindPBufferTexture(static_cast<unsigned>(id), &texture));
+
+    OCamera camera = Camera(OCamera::CLEAR_COLOR | OCamera::CLEAR_DEPTH);
+    renderer->SetCamera(&camera);
+    renderer->SetMaterial(nullptr);
+    renderer->SetTexture(&texture);
+    TexturedView();
+    glFinish();
+    EXPECT_EQ(ReadPixel(width / 2, height / 2), (Pixel{0, 255, 0}));
+    EXPECT_TRUE(renderer->BindPBufferTexture(static_cast<unsigned>(id), nullptr));
+    EXPECT_TRUE(renderer->DeletePBuffer(static_cast<unsigned>(id)));
+    EXPECT_EQ(renderer->GetRenderTarget(), 0);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+class LargeOffscreenRenderer : public OffscreenRenderer {
+protected:
+    void SetUp() override
+    {
+        width = 800;
+        height = 600;
+        OffscreenRenderer::SetUp();
+    }
+};
+
+TEST_F(LargeOffscreenRenderer, TheFrameBufferCopiesIntoTheLowerLeftCorner)
+{
+    OCamera camera = Camera(OCamera::CLEAR_COLOR | OCamera::CLEAR_DEPTH);
+    renderer->SetCamera(&camera);
+    renderer->SetMaterial(nullptr);
+    Square(0.5f, 0.0f, 1.0f, 0.0f, 0.0f);
+    OScissorTest region(0, 0, 800, 600);
+    region.Apply();
+    OTexture copy(3, 1);
+    renderer->CopyFrameBufferToTexture(2, &copy, false);
+    OTexObject* image = copy.GetImage();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->width, 1024);
+    EXPECT_EQ(image->height, 1024);
+    EXPECT_EQ(image->pixels, nullptr);
+    const unsigned int name = image->textureName;
+    ASSERT_NE(name, 0u);
+    GLint size[2] = {};
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &size[0]);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &size[1]);
+    EXPECT_EQ(size[0], 1024);
+    EXPECT_EQ(size[1], 1024);
+    std::vector<unsigned char> texels(1024 * 1024 * 4);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    const auto texel = [&](int x, int y) {
+        const unsigned char* p = texels.data() + (static_cast<size_t>(y) * 1024 + x) * 4;
+        return Pixel{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ(texel(400, 300), (Pixel{255, 0, 0}));
+    EXPECT_EQ(texel(10, 10), (Pixel{0, 0, 255}));
+    EXPECT_EQ(texel(799, 599), ReadPixel(799, 599));
+
+    renderer->CopyFrameBufferToTexture(2, &copy, false);
+    EXPECT_EQ(copy.GetImage(), image);
+    EXPECT_EQ(image->textureName, name);
+    EXPECT_EQ(g_TextureNames.size(), 1u);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 }
