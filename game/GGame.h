@@ -1,34 +1,115 @@
 #pragma once
 
-class GBubble;
-class GLevelConfig;
+#include "game/GWall.h"
 
-// The game in play. The grid and the bonus bubbles call these hooks.
+#include <memory>
+#include <vector>
+
+class GBubble;
+class GGrid;
+class GGun;
+class GLevelConfig;
+class GPath;
+class GPhysicalSpace;
+class GScoreCounter;
+class GTryLeft;
+
+// The game in play: owns the grid, the launcher, the physics space with its
+// four walls, the aiming-line holder, the score counter and the tries counter.
 class GGame {
 public:
-    GGame() = default;
-    virtual ~GGame() = default;
+    enum RunMode : int { RUN_PLAYING = 0, RUN_DEMO = 1, RUN_PAUSED = 2, RUN_FINISHED = 3 };
+    enum State : int {
+        STATE_START = 0,
+        STATE_LEVEL_INTRO = 1,
+        STATE_LEVEL_END = 2,
+        STATE_GAME_END = 3,
+        STATE_AIMING = 4,
+        STATE_RESOLVE = 5,
+        STATE_COLOUR_GONE = 6,
+        STATE_MISSED = 7,
+        STATE_UNUSED = 8,
+        STATE_FLYING = 9,
+        STATE_ADD_LINES = 10,
+        STATE_LEVEL_CLEARED = 11,
+        STATE_LOST = 12,
+    };
+    static constexpr int WALL_COUNT = 4;
+
+    GGame();
+    virtual ~GGame();
 
     GGame(const GGame&) = delete;
     GGame& operator=(const GGame&) = delete;
 
-    virtual void ScoreBurstBubble(GBubble* bubble);
-    virtual void ScoreDroppedBubble(GBubble* bubble);
-    virtual bool UpdateColours();
+    virtual bool Init(GLevelConfig* config);
+    virtual void NewGame(int level, bool sniper);
+    virtual void AttachToScene();
+    virtual void SetState(int s);
+    virtual int GetScore() const;
     virtual void SetMultiplyScore(int coeff, int turns);
     virtual void SetShowPath(int turns);
     virtual void ActivateFinishLevel();
     virtual void ActivateTurtle(int colour);
+    virtual bool UpdateColours();
+    virtual void ScoreBurstBubble(GBubble* bubble);
+    virtual void ScoreDroppedBubble(GBubble* bubble);
+    virtual void StartLevel(int level);
+    virtual void LoadLevelSettings();
+
+    int ChooseBonusID();
+    // list: the colours to draw from; null or empty takes color_list.
+    int ChooseColour(int kind, const std::vector<int>* list);
 
     GLevelConfig* GetLevelConfig() const { return levelConfig; }
     void SetLevelConfig(GLevelConfig* config) { levelConfig = config; }
+    GGrid* GetGrid() const { return grid.get(); }
+    GGun* GetGun() const { return gun.get(); }
+    GPath* GetPath() const { return path.get(); }
+    GPhysicalSpace* GetPhysicalSpace() const { return physics.get(); }
+    GScoreCounter* GetScoreCounter() const { return score.get(); }
+    GTryLeft* GetTryLeft() const { return tries.get(); }
+    const GWall& GetWall(int i) const { return *walls[i]; }
 
+    int i_state = RUN_PLAYING;
+    int GameState = STATE_START;
+    int LevelNumber = 0;
+    int mode = 0;
+    bool is_sniper_mode = false;
+    std::vector<int> try_left, num_add_lines, black_coeffs, white_coeffs, remove_lines_bonus_coeffs,
+        finish_level_bonus_coeffs;
+    int lines_to_appear = 0;
+    int DoubleScoreBonusCoeff = 0, ShowPathBonusCoeff = 0;
+    int timer_bomb_coeff = 0, destroy_color_bonus_coeff = 0, explode_bombs_bonus_coeff = 0, repaint_coeff = 0,
+        turtle_coeff = 0, superman_coeff = 0;
+    GBubble* FlyBubble = nullptr; // owned while set
+    int FlyBubblePos = -1;
+    std::vector<int> color_list, new_color_list;
+    bool is_shoot_resultative = false;
+    bool is_color_removed = false;
+    bool game_over = false;
+    bool is_ok_game = false;
     int multiply_score_coeff = 1;
-    int multiply_score_turns = 0;
-    int show_path_bonus_turns = 0;
-    bool finish_level_bonus_activated = false;
+    int multiply_score_turns = -1;
     double turtle_time = 0;
+    bool finish_level_bonus_activated = false;
+    int show_path_bonus_turns = -1;
+    int input_ack = -1;
 
 protected:
+    bool IsDemo() const { return i_state == RUN_DEMO; }
+    // Stores a score and, outside the demonstration, the option that follows it.
+    void StoreScore(int value);
+    // The held shot bubble leaves the physics and the scene and is deleted.
+    void DropFlyBubble();
+
     GLevelConfig* levelConfig = nullptr; // not owned
+    std::unique_ptr<GGun> gun;
+    std::unique_ptr<GGrid> grid;
+    std::unique_ptr<GScoreCounter> score;
+    std::unique_ptr<GTryLeft> tries;
+    std::unique_ptr<GPhysicalSpace> physics;
+    std::unique_ptr<GWall> walls[WALL_COUNT];
+    GWall* wallPointers[WALL_COUNT] = {};
+    std::unique_ptr<GPath> path;
 };

@@ -1221,8 +1221,8 @@ GBubble* GGrid::CreateBubble(int cell, int s)
         for (int w : weights) {
             total += w;
         }
-        // A total that is not positive would make no draw: a plain bubble.
-        if (total > 0 && total < 0x7fffffff) {
+        // A negative total (the sniper variant's weight -1) has no draw: a plain bubble.
+        if (total >= 0 && total < 0x7fffffff) {
             const int r2 = GRandomInt(0, int(total));
             long long sum = 0;
             for (size_t k = 0; k < 8 && !b; ++k) {

@@ -6,6 +6,15 @@
 
 #include <cstring>
 
+namespace {
+constexpr const char* OWNER_KEY = "PSDLWindow";
+}
+
+PSDLWindow* PSDLWindow::FromSDLWindow(SDL_Window* sdlWindow)
+{
+    return sdlWindow != nullptr ? static_cast<PSDLWindow*>(SDL_GetWindowData(sdlWindow, OWNER_KEY)) : nullptr;
+}
+
 std::unique_ptr<PWindow> PCreateSystemWindow(const PWindowRequest& request)
 {
     return PSDLWindow::Create(request);
@@ -38,6 +47,7 @@ std::unique_ptr<PSDLWindow> PSDLWindow::Create(const PWindowRequest& request)
         PReport(false, "PSDLWindow::Create: %d samples refused (%s), trying %d", gl.samples, SDL_GetError(), fewer);
         gl.samples = fewer;
     }
+    SDL_SetWindowData(result->window, OWNER_KEY, result.get());
     SDL_StartTextInput();
     return result;
 }

@@ -32,6 +32,10 @@ public:
     bool SetSwapInterval(int interval) override;
     PGLAttributes GetGLAttributes() const override;
 
+    SDL_Window* GetSDLWindow() const { return window; }
+    // The object that owns an SDL window, null for one it does not.
+    static PSDLWindow* FromSDLWindow(SDL_Window* sdlWindow);
+
 private:
     PSDLWindow() = default;
     bool TryCreate(const PWindowRequest& request, const PGLAttributes& gl);

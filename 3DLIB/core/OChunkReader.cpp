@@ -318,7 +318,9 @@ bool OChunkReader::LoadChunk(Context& context, uint64_t offset, uint64_t end)
     }
     for (const Entry& entry : context.entries) {
         uint32_t code = entry.type & TYPE_CODE_MASK;
-        bool inside = entry.offset >= bodyStart && uint64_t{entry.offset} + entry.size <= chunkEnd;
+        // An empty field is never read, so its offset does not matter.
+        bool inside = entry.size == 0
+                      || (entry.offset >= bodyStart && uint64_t{entry.offset} + entry.size <= chunkEnd);
         // Every element takes at least a byte, every nested chunk its header.
         bool countFits = code < CODE_NESTED_LIMIT   ? entry.count <= entry.size
                          : code > CODE_NESTED_LIMIT ? entry.count <= entry.size / CHUNK_HEADER_SIZE

@@ -16,6 +16,10 @@ constexpr int WHEEL_DELTA = 120;
 constexpr int LEFT_BUTTON = 1;
 constexpr int RIGHT_BUTTON = 2;
 constexpr int TOP_DOWN_CONVENTION = 0;
+// The show commands that start a window minimised.
+constexpr int SHOW_MINIMIZED = 2;
+constexpr int SHOW_MINIMIZE = 6;
+constexpr int SHOW_MIN_NO_ACTIVE = 7;
 }
 
 OWindow::OWindow(OWindow* parentWindow, int x, int y, int width, int height)
@@ -129,6 +133,9 @@ void OWindow::Show()
 {
     if (parent == nullptr && handle != nullptr) {
         handle->Show();
+        if (showCommand == SHOW_MINIMIZED || showCommand == SHOW_MINIMIZE || showCommand == SHOW_MIN_NO_ACTIVE) {
+            handle->Restore(false);
+        }
     }
 }
 

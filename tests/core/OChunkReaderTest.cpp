@@ -503,6 +503,26 @@ TEST(OChunkReader, MalformedFilesFailCleanly)
     EXPECT_NE(text.find("has 3 elements in 4 bytes"), std::string::npos);
 }
 
+TEST(OChunkReader, AnEmptyFieldMayPointAnywhere)
+{
+    OChunkWriter writer;
+    int object = 0;
+    const int value = 3;
+    writer.BeginChunk(40, nullptr, &object);
+    writer.WriteFieldBytes(30, 1, nullptr, 8, 0); // a group without children
+    writer.WriteField(R::CODE_INTEGER, 2, &value, 1);
+    writer.EndChunk();
+    std::vector<uint8_t> bytes = Save(writer);
+    PutU32(bytes, 20 + 8 + 12, 0xFFFFFFFFu); // the empty field's offset
+    OChunkReader reader;
+    ASSERT_EQ(reader.OpenFromMemory("empty-field.yrn", bytes), 1);
+    ASSERT_TRUE(reader.BeginChunk(40, 0, &object));
+    EXPECT_EQ(reader.FindField(30, 1), 0u);
+    EXPECT_FALSE(reader.BeginChunk(30, 0, &value));
+    EXPECT_EQ(reader.FindField(R::CODE_INTEGER, 2), 1u);
+    reader.EndChunk();
+}
+
 TEST(OChunkReader, NestingDeeperThanTheCapIsRefused)
 {
     LogCapture log;

@@ -151,7 +151,13 @@ private:
     bool inOpen = false;
 };
 
-// Five tracks in a temporary folder and a player on fakes.
+// A condition for FakeSequencer::WaitFor: the last call was this one.
+auto LastIs(const std::string& call)
+{
+    return [call](const std::vector<std::string>& calls) { return !calls.empty() && calls.back() == call; };
+}
+
+// A player on fakes, with its tracks in a temporary folder.
 struct Player {
     TempFolder folder;
     FakeAudioSink sink;
@@ -185,7 +191,7 @@ TEST(OMusic, RandomPlayOpensOneOfTheTracks)
         ASSERT_TRUE(p.sequencer->WaitForOpens(round));
         EXPECT_EQ(tracks.count(p.sequencer->Opens().back()), 1u);
     }
-    EXPECT_TRUE(p.sequencer->WaitFor([](const std::vector<std::string>& c) { return c.back() == "play"; }));
+    EXPECT_TRUE(p.sequencer->WaitFor(LastIs("play")));
     EXPECT_TRUE(p.music->IsPlaying());
 }
 
@@ -210,7 +216,7 @@ TEST(OMusic, AnEndedTrackIsFollowedByAnother)
     EXPECT_EQ(p.sequencer->Opens().size(), 1u) << "a sounding track is left alone";
     p.sequencer->EndTrack();
     ASSERT_TRUE(p.sequencer->WaitForOpens(2));
-    EXPECT_TRUE(p.sequencer->WaitFor([](const std::vector<std::string>& c) { return c.back() == "play"; }));
+    EXPECT_TRUE(p.sequencer->WaitFor(LastIs("play")));
 }
 
 TEST(OMusic, NothingStartsAgainAfterStop)
@@ -220,7 +226,7 @@ TEST(OMusic, NothingStartsAgainAfterStop)
     p.music->Play(0);
     ASSERT_TRUE(p.sequencer->WaitForOpens(1));
     p.music->Stop();
-    ASSERT_TRUE(p.sequencer->WaitFor([](const std::vector<std::string>& c) { return c.back() == "close"; }));
+    ASSERT_TRUE(p.sequencer->WaitFor(LastIs("close")));
     Player::SeveralPolls();
     EXPECT_EQ(p.sequencer->Opens().size(), 1u);
     EXPECT_FALSE(p.music->IsPlaying());
@@ -241,7 +247,7 @@ TEST(OMusic, PausesOnceAndStaysPaused)
     p.music->Pause();
     p.music->Pause();
     EXPECT_TRUE(p.music->IsPaused());
-    ASSERT_TRUE(p.sequencer->WaitFor([](const std::vector<std::string>& c) { return c.back() == "pause"; }));
+    ASSERT_TRUE(p.sequencer->WaitFor(LastIs("pause")));
     p.sequencer->EndTrack(); // even a silent sequencer is not advanced while paused
     Player::SeveralPolls();
     EXPECT_EQ(p.sequencer->Opens().size(), 1u);
@@ -262,9 +268,7 @@ TEST(OMusic, ServesRequestsInTheOrderMade)
         p.music->Stop();
         p.music->Play(round % 2);
         p.music->Pause();
-        ASSERT_TRUE(p.sequencer->WaitFor([](const std::vector<std::string>& c) {
-            return !c.empty() && c.back() == "pause";
-        }));
+        ASSERT_TRUE(p.sequencer->WaitFor(LastIs("pause")));
         EXPECT_EQ(p.sequencer->Opens(), (std::vector<std::string>{p.Track(round % 2)}));
     }
 }
@@ -354,7 +358,7 @@ TEST(OMusic, DestructionDoesNotWaitForAStuckWorker)
     EXPECT_EQ(p.sink.users, 1) << "the device stays open for the worker left running";
     p.sequencer->SetBlockOpen(false);
     // The worker notices the quit as soon as its call returns.
-    EXPECT_TRUE(p.sequencer->WaitFor([](const std::vector<std::string>& c) { return c.back() == "close"; }));
+    EXPECT_TRUE(p.sequencer->WaitFor(LastIs("close")));
 }
 
 // Through SDL_mixer and the soundfont, on SDL's disk driver.

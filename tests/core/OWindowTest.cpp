@@ -40,7 +40,7 @@ public:
     }
     void Show() override { shown = true; }
     bool SetPosition(int, int, int, int) override { return true; }
-    void Restore(bool) override {}
+    void Restore(bool restore) override { minimized = !restore; }
     bool MakeContextCurrent() override { return true; }
     void SwapBuffers() override {}
     bool SetSwapInterval(int) override { return true; }
@@ -53,6 +53,7 @@ public:
     int modifiers = 0;
     bool captured = false;
     bool shown = false;
+    bool minimized = false;
     int clientWidth = 1024;
     int clientHeight = 768;
 };
@@ -394,6 +395,7 @@ TEST(OWindow, LifecycleLogsInOrder)
     EXPECT_EQ(window.GetWindowStyle(), 0x06CA0000u);
     window.Show();
     EXPECT_TRUE(window.fake->shown);
+    EXPECT_FALSE(window.fake->minimized);
     window.SetFrameRate(1.0, false);
     int64_t now = 0;
     window.GetTimer().SetClockSource([&] { return now += 2'000'000; });
@@ -461,12 +463,12 @@ TEST(OWindow, FailedStarts)
         window.createResult = false;
         EXPECT_FALSE(window.Create("Glimmerdeep", "Glimmerdeep", 1024, 768, 1));
         EXPECT_EQ(window.calls, (std::vector<std::string>{"OnCreate", "OnClose"}));
-        EXPECT_NE(window.GetHandle(), nullptr); // the handle stays, as the Part's window did
+        EXPECT_NE(window.GetHandle(), nullptr); // the handle stays: OnClose may still need it
     }
     EXPECT_EQ(LogText().find("> Ok\n"), std::string::npos);
 }
 
-TEST(OWindow, ChildCopiesItsParent)
+TEST(OWindow, ChildWindowsAndShowCommands)
 {
     TempFolder folder;
     g_Log.Close();
@@ -481,5 +483,11 @@ TEST(OWindow, ChildCopiesItsParent)
     EXPECT_EQ(child.GetClientHeight(), 200);
     child.Show(); // a child shows nothing
     EXPECT_FALSE(parent.fake->shown);
+
+    TestWindow minimised;
+    ASSERT_TRUE(minimised.Create("Glimmerdeep", "Glimmerdeep", 1024, 768, 7));
+    minimised.Show();
+    EXPECT_TRUE(minimised.fake->shown);
+    EXPECT_TRUE(minimised.fake->minimized);
 }
 }

@@ -50,12 +50,15 @@ GBubble* MakeFixtureBubble(char letter, GGrid* grid, GGame* game)
     }
 }
 
-void FillGrid(GGrid& grid, GGame* game, const std::vector<std::string>& rows)
+void FillGrid(GGrid& grid, GGame* game, const std::vector<std::string>& rows, std::vector<int>* colours)
 {
     const int h = int(rows.size());
     const int w = h > 0 ? int(rows[0].size()) : 0;
     static std::vector<int> noColours;
-    grid.Create(game, &noColours, w, h, 9);
+    grid.Create(game, colours ? colours : &noColours, w, h, 9);
+    // An empty level build leaves the grid as a level start does: idle, no rows moving.
+    grid.BuildLevel(0);
+    grid.Update(0);
     for (int r = 0; r < h; ++r) {
         for (int c = 0; c < w; ++c) {
             GBubble* b = MakeFixtureBubble(rows[size_t(r)][size_t(c)], &grid, game);

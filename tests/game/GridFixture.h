@@ -37,7 +37,9 @@ public:
 //   'L' remove line, 'M' multiply score, 'F' finish level, 'H' show path,
 //   'T' timer bomb, 'D' destroy colour, 'E' explode bombs, 'P' repaint,
 //   'U' turtle, 'S' superman. Lower-case 'l','m',... take colour 1.
+// The grid is left idle as after a level build.
 GBubble* MakeFixtureBubble(char letter, GGrid* grid, GGame* game);
-void FillGrid(GGrid& grid, GGame* game, const std::vector<std::string>& rows);
+// New bubbles draw from colours (none: an empty list).
+void FillGrid(GGrid& grid, GGame* game, const std::vector<std::string>& rows, std::vector<int>* colours = nullptr);
 // The field as text in the same letters (bonus kinds as their upper-case letter).
 std::vector<std::string> GridText(const GGrid& grid);

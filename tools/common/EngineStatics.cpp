@@ -3,6 +3,20 @@
 
 OLog g_Log("Report.html");
 
+// The display-mode records.
+#include "render/OScreenMode.h"
+OScreenMode g_ScreenMode;
+PWindow* g_ScreenModeWindow = nullptr;
+PWindowFrame g_SavedWindowStyle;
+std::optional<PDisplayMode> g_SavedDisplayMode;
+
+// The OpenGL version and extension table: plain data, filled when the renderer opens.
+#include "render/OGLExtensionTable.h"
+#include "render/OGLExtensions.h"
+int g_GLVersion = GL_VERSION_BEFORE_LOAD;
+char g_GLExtensions[GL_EXTENSIONS_BUFFER_SIZE] = {};
+OGLExtensionTable g_GLExtensionTable;
+
 // The grid pitch, after the colour table (a constant) among the grid constants.
 #include "game/GGridConstants.h"
 float g_GridDistance = GRID_DISTANCE_AT_START;

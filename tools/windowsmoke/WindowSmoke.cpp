@@ -2,6 +2,8 @@
 // log. Run it where a display is (CI: under Xvfb). Exit 0 when all held.
 #include "core/OLog.h"
 #include "core/OWindow.h"
+#include "render/OGLExtensions.h"
+#include "render/OScreenMode.h"
 
 #include <GL/gl.h>
 
@@ -32,9 +34,22 @@ public:
         if (!GetHandle()->SetSwapInterval(0)) {
             g_Log.Print("%s", "swap interval refused");
         }
+        LoadGLExtensions(nullptr);
+        g_Log.Print("GL version %d", g_GLVersion);
         Show();
+        OScreenMode request;
+        request.width = 1024;
+        request.height = 768;
+        request.bitsPerPixel = 32;
+        request.fullScreen = 1;
+        (void)ChangeScreenMode(GetHandle(), &request);
         SetFrameRate(1.0, false);
         return true;
+    }
+
+    void OnClose() override
+    {
+        ResetScreenMode(true);
     }
 
     void OnIdle(double) override
@@ -92,7 +107,8 @@ int main()
     std::ifstream in("Report.html");
     std::stringstream text;
     text << in.rdbuf();
-    bool ok = InOrder(text.str(), {"> OnCreate \n", "> Ok\n", "> OnClose\n", "> Close3D\n"});
+    bool ok = InOrder(text.str(), {"> OnCreate \n", "Current screen mode is res=1024x768 bits=32 fullscreen=1", "> Ok\n",
+        "> OnClose\n", "Reset screen mode to res=1024x768 bits=32 fullscreen=0", "> Close3D\n"});
     if (width != 1024 || height != 768) {
         std::fprintf(stderr, "windowsmoke: client area %dx%d\n", width, height);
         ok = false;

@@ -1,0 +1,3 @@
+#include "render/TJPEG_Stream.h"
+
+TJPEG_Stream::~TJPEG_Stream() = default;

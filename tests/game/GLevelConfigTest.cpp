@@ -1,0 +1,224 @@
+#include "GridFixture.h"
+
+#include "core/OLog.h"
+#include "game/GColourCode.h"
+#include "game/GLevelConfig.h"
+#include "game/GRock.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// A usable file: both kinds, one level each, on a 6 x 5 field.
+std::string UsableText(const std::string& extra = "")
+{
+    return "GridDistance=2.1\n"
+           "mode0.num_levels=1\nmode0.FieldW=6\nmode0.FieldH=5\n"
+           "mode1.num_levels=1\nmode1.FieldW=6\nmode1.FieldH=5\n"
+           "mode0.level0.color_list=[0 1 2]\n" +
+           extra;
+}
+
+std::string MaskOf(int entries)
+{
+    std::string mask;
+    for (int i = 0; i < entries; ++i) {
+        mask += i ? " 1" : "1";
+    }
+    return mask;
+}
+
+class GLevelConfigTest : public ::testing::Test {
+protected:
+    HeadlessPresentation presentation;
+    GLevelConfig config;
+};
+
+TEST_F(GLevelConfigTest, LevelsPastTheLastWrapIntoTheSecondHalf)
+{
+    struct Case {
+        int requested, n, played;
+    };
+    const Case cases[] = {
+        {0, 30, 0},  {29, 30, 29}, {30, 30, 16}, {31, 30, 17}, {41, 30, 27}, {42, 30, 14}, {-3, 30, 0},
+        {2, 2, 0},   {7, 2, 0},    {1, 1, 0},    {5, 1, 0},    {0, 0, -1},   {3, 0, -1},   {20, 20, 11},
+        {25, 20, 16}, {26, 20, 17}, {27, 20, 9},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GLevelConfig::PlayedLevel(c.requested, c.n), c.played) << c.requested << " of " << c.n;
+    }
+}
+
+TEST_F(GLevelConfigTest, PerColourListsReadSafely)
+{
+    EXPECT_EQ(GLevelConfig::PerColour(std::vector<int>{}, 3), 0);
+    EXPECT_EQ(GLevelConfig::PerColour(std::vector<int>{4, 5, 6}, 2), 5);
+    EXPECT_EQ(GLevelConfig::PerColour(std::vector<int>{4, 5, 6}, 9), 6);
+    EXPECT_EQ(GLevelConfig::PerColour(std::vector<int>{4, 5, 6}, 0), 4);
+    EXPECT_DOUBLE_EQ(GLevelConfig::PerColour(std::vector<double>{0.5}, 4), 0.5);
+}
+
+TEST_F(GLevelConfigTest, GettersAnswerForTheSelectedLevelWithDefaults)
+{
+    ASSERT_TRUE(config.LoadFromText(UsableText("mode1.level0.bonus_info=\"info.yrn\"\n"
+                                               "mode1.level0.speed_add_lines=[0.5 0.25]\n"
+                                               "mode1.level0.bonus_coeff=17\n")));
+    config.SetLevel(1, 0);
+    EXPECT_EQ(config.GetPrefix(), "mode1.level0");
+    EXPECT_EQ(config.GetNumLevels(), 1);
+    EXPECT_EQ(config.GetFieldW(), 6);
+    EXPECT_FLOAT_EQ(config.GetGridDistance(), 2.1f);
+    EXPECT_EQ(config.GetBonusCoeff(), 17);
+    EXPECT_EQ(config.GetBonusInfo(), "info.yrn");
+    std::vector<double> speeds;
+    config.GetSpeedAddLines(speeds);
+    EXPECT_EQ(speeds, (std::vector<double>{0.5, 0.25}));
+    std::vector<int> list{9, 9};
+    config.GetColorList(list); // missing in this kind: emptied
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(config.GetTurtleCoeff(), 0);
+    EXPECT_FLOAT_EQ(config.GetMaxAddSpeed(), 0.0f);
+    EXPECT_EQ(config.GetNumFish(), 3);
+    EXPECT_EQ(config.GetSceneParam(), 1000);
+    config.SetLevel(0, 5); // no such level: every key takes its default
+    EXPECT_EQ(config.GetLinesToAppear(), 0);
+    EXPECT_EQ(config.GetBonusInfo(), "");
+}
+
+TEST_F(GLevelConfigTest, RocksAtTheirPositionsOrAtRandom)
+{
+    ASSERT_TRUE(config.LoadFromText(UsableText("mode0.level0.n_rocks=2\n"
+                                               "mode0.level0.rock0.x=3\nmode0.level0.rock0.y=-4\n"
+                                               "mode0.level0.rock1.x=-1\n"
+                                               "mode1.level0.n_rocks=3\nmode1.level0.random_rocks=1\n")));
+    std::vector<std::unique_ptr<GRock>> rocks;
+    config.SetLevel(0, 0);
+    config.CreateRocks(rocks);
+    ASSERT_EQ(rocks.size(), 2u);
+    EXPECT_EQ(rocks[0]->GetPosition(), GVector2(3, -4));
+    EXPECT_EQ(rocks[1]->GetPosition(), GVector2(-1, 0));
+    EXPECT_EQ(rocks[1]->GetColor(), COLOUR_BLACK);
+    config.SetLevel(1, 0);
+    config.CreateRocks(rocks);
+    ASSERT_EQ(rocks.size(), 5u);
+    for (size_t i = 2; i < 5; ++i) {
+        EXPECT_EQ(rocks[i]->GetPosition().x, 0.0); // a field 6 wide: hx = 0
+        const double y = rocks[i]->GetPosition().y / double(2.1f);
+        EXPECT_NEAR(y, std::round(y), 1e-9);
+    }
+}
+
+TEST_F(GLevelConfigTest, UnusableFilesAreRefused)
+{
+    const std::string cases[] = {
+        "GridDistance=0\nmode0.num_levels=1\nmode0.FieldW=6\nmode0.FieldH=5\n"
+        "mode1.num_levels=1\nmode1.FieldW=6\nmode1.FieldH=5\n",
+        "GridDistance=2.1\nmode0.num_levels=1\nmode0.FieldW=6\nmode0.FieldH=5\n",
+        "GridDistance=2.1\nmode0.num_levels=0\nmode0.FieldW=6\nmode0.FieldH=5\n"
+        "mode1.num_levels=1\nmode1.FieldW=6\nmode1.FieldH=5\n",
+        "GridDistance=2.1\nmode0.num_levels=1\nmode0.FieldW=0\nmode0.FieldH=5\n"
+        "mode1.num_levels=1\nmode1.FieldW=6\nmode1.FieldH=5\n",
+        "GridDistance=2.1\nmode0.num_levels=1\nmode0.FieldW=6\nmode0.FieldH=1\n"
+        "mode1.num_levels=1\nmode1.FieldW=6\nmode1.FieldH=5\n",
+        UsableText("mode1.level0.n_rocks=31\n"),
+        UsableText("mode0.level0.n_rocks=-1\n"),
+        UsableText("mode1.level0.color_list=[0 6]\n"),
+        UsableText("mode1.level0.color_list=[-1]\n"),
+        UsableText("mode0.level0.level_mask=[" + MaskOf(31) + "]\n"),
+        "GridDistance=2.1\nmode0 = {\n",
+    };
+    for (const std::string& text : cases) {
+        GLevelConfig fresh;
+        const int errors = g_Log.GetErrorCount();
+        EXPECT_FALSE(fresh.LoadFromText(text)) << text;
+        EXPECT_GT(g_Log.GetErrorCount(), errors);
+    }
+    EXPECT_TRUE(config.LoadFromText(UsableText("mode0.level0.n_rocks=30\nmode0.level0.level_mask=[" + MaskOf(30) + "]\n")));
+}
+
+TEST_F(GLevelConfigTest, AMissingOrDamagedFileIsRefused)
+{
+    TempFolder folder;
+    EXPECT_FALSE(config.Load());
+    folder.Write("DATA/bubbles.cfg", "not a cipher text");
+    EXPECT_FALSE(config.Load());
+}
+
+// The generated level set: every level of both kinds loads and can be played.
+TEST_F(GLevelConfigTest, TheGeneratedLevelSetIsPlayable)
+{
+    std::ifstream in(std::string(GLIMMER_RUN_DIR) + "/DATA/bubbles.cfg", std::ios::binary);
+    ASSERT_TRUE(in) << "mkdata has not written the level set";
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    TempFolder folder;
+    folder.Write("DATA/bubbles.cfg", bytes.str());
+    ASSERT_TRUE(config.Load());
+
+    for (int mode = 0; mode < GLevelConfig::GAME_KIND_COUNT; ++mode) {
+        config.SetLevel(mode, 0);
+        const int n = config.GetNumLevels();
+        EXPECT_GE(n, 15);
+        const int w = config.GetFieldW(), h = config.GetFieldH();
+        EXPECT_GE(w, 6);
+        EXPECT_GE(h, 9);
+        int previousColours = 0;
+        for (int level = 0; level < n; ++level) {
+            config.SetLevel(mode, level);
+            SCOPED_TRACE(config.GetPrefix());
+            std::vector<int> colours, mask, list;
+            config.GetColorList(colours);
+            ASSERT_GE(colours.size(), 3u);
+            ASSERT_LE(colours.size(), 6u);
+            EXPECT_GE(int(colours.size()), previousColours) << "colours rise through the levels";
+            previousColours = int(colours.size());
+            config.GetLevelMask(mask);
+            const int rows = config.GetLinesToAppear();
+            EXPECT_TRUE(!mask.empty() || (rows >= 1 && rows < h - 2)) << "something to shoot at, room below";
+            if (mode == 0) {
+                config.GetTryLeft(list);
+                ASSERT_EQ(list.size(), 6u);
+                for (int tries : list) {
+                    EXPECT_GE(tries, 1);
+                    EXPECT_LE(tries, 9);
+                }
+                config.GetNumAddLines(list);
+                ASSERT_EQ(list.size(), 6u);
+                for (int add : list) {
+                    EXPECT_GE(add, 1);
+                    EXPECT_LT(add, h / 2);
+                }
+            } else {
+                std::vector<double> speeds;
+                config.GetSpeedAddLines(speeds);
+                EXPECT_EQ(speeds.size(), 6u);
+                EXPECT_GT(config.GetMinAddSpeed(), 0.0f);
+                EXPECT_GT(config.GetMaxAddSpeed(), config.GetMinAddSpeed());
+            }
+            for (auto getter : {&GLevelConfig::GetBlackCoeffs, &GLevelConfig::GetWhiteCoeffs,
+                                &GLevelConfig::GetRemoveLinesBonusCoeffs, &GLevelConfig::GetFinishLevelBonusCoeffs}) {
+                (config.*getter)(list);
+                EXPECT_EQ(list.size(), 6u);
+            }
+            // The field the level builds holds bubbles of its colours in the first rows.
+            GGrid grid;
+            RecordingGame game;
+            game.SetLevelConfig(&config);
+            grid.Create(&game, &colours, w, h, 9);
+            grid.BuildLevel(rows);
+            for (int step = 0; step < 2000 && grid.GetState() != GRID_IDLE; ++step) {
+                grid.Update(16);
+            }
+            EXPECT_EQ(grid.GetState(), GRID_IDLE);
+            EXPECT_GT(grid.CountBubbles(), w);
+            EXPECT_LT(grid.LowestRow(), h - 2);
+        }
+    }
+}
+
+} // namespace

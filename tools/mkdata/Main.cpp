@@ -1,0 +1,45 @@
+// mkdata OUTDIR   writes the game's data below OUTDIR (the run directory):
+//   DATA/bubbles.cfg   the level configuration
+#include "LevelSet.h"
+
+#include "core/ODataFileKind.h"
+#include "core/OEncryptedFile.h"
+
+#include <cstdio>
+#include <string>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+bool MakeFolder(const std::string& path)
+{
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    return !error;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: mkdata OUTDIR\n");
+        return 2;
+    }
+    const std::string out = argv[1];
+    if (!MakeFolder(out + "/DATA")) {
+        std::fprintf(stderr, "mkdata: cannot make %s/DATA\n", out.c_str());
+        return 1;
+    }
+    const ODataFileKind* config = FindDataFileKindByName("config");
+    const std::string name = out + "/DATA/bubbles.cfg";
+    const std::string text = BuildLevelConfigText();
+    if (text.empty()) {
+        std::fprintf(stderr, "mkdata: the level table does not make a readable text\n");
+        return 1;
+    }
+    if (!config || !WriteEncryptedFile(name.c_str(), text, config->key, PPathOrigin::USER)) {
+        std::fprintf(stderr, "mkdata: cannot write %s\n", name.c_str());
+        return 1;
+    }
+    return 0;
+}
