@@ -85,6 +85,9 @@ public:
     static GLenum GetGLInternalFormat(int formatCode);
 
 private:
+    static constexpr const char* SHORT_SEPARATOR = "----------------------------------";
+    static bool HasExtension(int row);
+
     ORenderStates* States() const { return GetCurrentStates(); }
     FrameBufferContext* CurrentContext() const;
     void DisableTexturing(const OTexObject* image);
