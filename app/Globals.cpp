@@ -2,8 +2,16 @@
 // does not order statics across files, and the log must outlive everything
 // that logs.
 #include "core/OLog.h"
+#include "render/OCamera.h"
+#include "render/OVideoBuffer.h"
+
+// The screens' camera comes first; it logs nothing while it is built.
+OCamera g_UICamera;
 
 OLog g_Log("Report.html");
+
+// The pixel-format record.
+OVideoBuffer g_FrameBufferFormat;
 
 // The display-mode records.
 #include "render/OScreenMode.h"
@@ -11,6 +19,9 @@ OScreenMode g_ScreenMode;
 PWindow* g_ScreenModeWindow = nullptr;
 PWindowFrame g_SavedWindowStyle;
 std::optional<PDisplayMode> g_SavedDisplayMode;
+
+// The 2D screen camera.
+OCamera g_ScreenCamera = MakeScreenCamera();
 
 // The OpenGL version and extension table: plain data, filled when the renderer opens.
 #include "render/OGLExtensionTable.h"

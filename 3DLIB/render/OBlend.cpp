@@ -1,0 +1,10 @@
+#include "render/OBlend.h"
+
+#include "render/ORenderer.h"
+
+void OBlend::Apply()
+{
+    if (g_Renderer != nullptr) {
+        g_Renderer->SetBlend(this);
+    }
+}
