@@ -51,9 +51,12 @@ void Square(float half, float z, float r, float g, float b)
     glEnd();
 }
 
-// The renderer opened on a real offscreen Mesa context.
+// The renderer opened on a real offscreen Mesa context. The renderer's own
+// bookkeeping is checked for leaks by the recording tests; here the driver's
+// allocations are not counted.
 class OffscreenRenderer : public ::testing::Test {
 protected:
+    DriverAllocations driver;
     void SetUp() override
     {
         request.colorBits = 24;
