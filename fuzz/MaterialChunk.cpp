@@ -7,7 +7,20 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <unistd.h>
 #include <vector>
+
+// Every malformed input is worth a log line; millions of them would fill the
+// disk, so the log of this run goes to /dev/null from a folder of its own.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    char folder[] = "/tmp/fuzz_MaterialChunk.XXXXXX";
+    if (mkdtemp(folder) != nullptr && chdir(folder) == 0) {
+        (void)symlink("/dev/null", "Report.html");
+    }
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -57,8 +57,9 @@ OTexture* LoadClipTexture(const std::string& path, int target, bool swapRedBlue,
     if (swapRedBlue) {
         frame->SwapRedBlue();
     }
-    if (frame->GetMask() != nullptr && !frame->ConvertTo32(-1)) {
-        return nullptr;
+    // A frame that cannot be widened keeps its colours without alpha.
+    if (frame->GetMask() != nullptr) {
+        (void)frame->ConvertTo32(-1);
     }
     return CreateTextureFromBitmap(*frame, target, false);
 }

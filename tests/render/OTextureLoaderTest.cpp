@@ -82,7 +82,7 @@ std::string Bmp(int width, int height)
 
 // A clip file with one 2 × 2 image (top row first, blue, green, red); with
 // subClip the image is a frame of a sub-clip rather than of the clip itself.
-std::string Clip(int images, bool subClip)
+std::string Clip(int images, bool subClip, int kind = 0)
 {
     std::string s = "Zelmovar clp";
     Put32(s, images);
@@ -92,11 +92,14 @@ std::string Clip(int images, bool subClip)
     for (int n = 0; n < images; ++n) {
         Put32(s, 2);
         Put32(s, 2);
-        Put32(s, 0);
+        Put32(s, kind);
         for (int i = 0; i < 4; ++i) {
             s += static_cast<char>(10 + i);
             s += static_cast<char>(20 + i);
             s += static_cast<char>(30 + i);
+        }
+        if (kind >= 4 && kind <= 6) {
+            s += std::string("\x00\xFF\x00\x40", 4); // top row first; 0 is opaque
         }
     }
     if (subClip) {
@@ -197,6 +200,22 @@ TEST(OTextureLoader, ClipFrames)
         EXPECT_EQ(Pixels(*t)[2], 12) << name;
     }
     EXPECT_EQ(Load("empty.clp"), nullptr);
+}
+
+TEST(OTextureLoader, AClipFrameWithAMaskGetsAlpha)
+{
+    TempFolder folder;
+    folder.Write("masked.clp", Clip(1, false, 4));
+    auto t = Load("masked.clp");
+    ASSERT_NE(t, nullptr);
+    const OTexObject* image = t->GetImage();
+    EXPECT_EQ(image->dataFormat, 10);
+    EXPECT_EQ(image->bytesPerPixel, 4);
+    // Stored row 0 is the file's last row: mask 0x00, 0x40.
+    EXPECT_EQ(Pixels(*t)[3], 255);
+    EXPECT_EQ(Pixels(*t)[7], 255 - 0x40);
+    EXPECT_EQ(Pixels(*t)[image->pitch + 7], 0);
+    EXPECT_EQ(Pixels(*t)[0], 32); // red first
 }
 
 TEST(OTextureLoader, CreateTextureFromBitmapNeedsPixels)
