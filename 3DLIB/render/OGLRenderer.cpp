@@ -11,9 +11,6 @@
 
 #include <GL/glext.h>
 
-
-std::set<unsigned int> g_TextureNames;
-
 namespace {
 constexpr const char* CLOSING_RULE = "================================================================================";
 constexpr int LOG_LINE_LIMIT = 80;
