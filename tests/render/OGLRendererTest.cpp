@@ -464,6 +464,9 @@ protected:
 TEST_F(OldContextRenderer, OneTextureUnitBelowOpenGL12)
 {
     EXPECT_EQ(renderer->GetMaxTextureUnits(), 1);
+    renderer->SetTextureUnit(3);
+    EXPECT_EQ(States().textureUnit, 3);
+    EXPECT_TRUE(RecordingGL::Take().empty());
     // Without 1.2 and 1.3 the 3D and cube-map targets are not named.
     EXPECT_TRUE(ContainsRun(opening,
                     {"glDisable(GL_TEXTURE_2D)", "glActiveTextureARB(GL_TEXTURE1_ARB)", "glDisable(GL_TEXTURE_1D)"}))
