@@ -3,24 +3,17 @@
 #include "core/OKeyValueStore.h"
 #include "core/OLog.h"
 #include "game/GBubble.h"
-#include "game/GColorDestroyBonus.h"
-#include "game/GExplodeBombsBonus.h"
-#include "game/GFinishLevelBonus.h"
+#include "game/GBubbleKinds.h"
 #include "game/GGame.h"
+#include "game/GGridArchive.h"
 #include "game/GGridConstants.h"
 #include "game/GIShell.h"
 #include "game/GIVisualSpace.h"
 #include "game/GLevelConfig.h"
-#include "game/GMultiplyScoreBonus.h"
 #include "game/GPBubble.h"
 #include "game/GRandomInt.h"
-#include "game/GRemoveLineBonus.h"
-#include "game/GRepaintBonus.h"
 #include "game/GRock.h"
-#include "game/GShowPathBonus.h"
-#include "game/GSupermanBonus.h"
 #include "game/GTimerBomb.h"
-#include "game/GTurtleBonus.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +23,6 @@
 namespace {
 constexpr double SIN60 = 0.8660254037844386;
 constexpr double FLT_MAX_AS_DOUBLE = 3.4028234663852886e38;
-constexpr int MAX_SAVED_QUEUE = 1000;
 
 double Pitch() { return double(g_GridDistance); }
 
@@ -1172,21 +1164,9 @@ void GGrid::AddSpeed(double delta)
 
 GBubble* GGrid::MakeBubbleOfKind(int kind)
 {
-    switch (kind) {
-    case BONUS_PLAIN: return new GBubble(COLOUR_BLACK);
-    case BONUS_REMOVE_LINE: return new GRemoveLineBonus(0, this);
-    case BONUS_MULTIPLY_SCORE: return new GMultiplyScoreBonus(0, game, 2);
-    case BONUS_FINISH_LEVEL: return new GFinishLevelBonus(0, game);
-    case BONUS_SHOW_PATH: return new GShowPathBonus(0, game);
-    case BONUS_TIMER_BOMB: return new GTimerBomb(0, this);
-    case BONUS_COLOR_DESTROY: return new GColorDestroyBonus(0, this);
-    case BONUS_EXPLODE_BOMBS: return new GExplodeBombsBonus(0, this);
-    case BONUS_REPAINT: return new GRepaintBonus(0);
-    case BONUS_TURTLE: return new GTurtleBonus(0, game);
-    case BONUS_SUPERMAN: return new GSupermanBonus(0);
-    case BONUS_ROCK: return GRock::Make().release();
-    default: return nullptr;
-    }
+    // The loaders build a plain bubble black and every other kind with colour 0;
+    // the bubble's own load then sets the saved colour.
+    return GBubbleKinds::Make(kind, kind == BONUS_PLAIN ? int(COLOUR_BLACK) : 0, this, game);
 }
 
 int GGrid::PickColor(int kind)
@@ -1228,17 +1208,7 @@ GBubble* GGrid::CreateBubble(int cell, int s)
             for (size_t k = 0; k < 8 && !b; ++k) {
                 sum += weights[k];
                 if (r2 < sum) {
-                    const int colour = PickColor(kinds[k]);
-                    switch (kinds[k]) {
-                    case BONUS_REMOVE_LINE: b = new GRemoveLineBonus(colour, this); break;
-                    case BONUS_MULTIPLY_SCORE: b = new GMultiplyScoreBonus(colour, game, 2); break;
-                    case BONUS_FINISH_LEVEL: b = new GFinishLevelBonus(colour, game); break;
-                    case BONUS_SHOW_PATH: b = new GShowPathBonus(colour, game); break;
-                    case BONUS_TIMER_BOMB: b = new GTimerBomb(colour, this); break;
-                    case BONUS_COLOR_DESTROY: b = new GColorDestroyBonus(colour, this); break;
-                    case BONUS_EXPLODE_BOMBS: b = new GExplodeBombsBonus(colour, this); break;
-                    default: b = new GTurtleBonus(colour, game); break;
-                    }
+                    b = GBubbleKinds::Make(kinds[k], PickColor(kinds[k]), this, game);
                 }
             }
         }
@@ -1331,147 +1301,6 @@ void GGrid::BuildLevel(int linesToAppear)
     GridState = GRID_BORN;
 }
 
-// Save and load
+void GGrid::Save(OKeyValueStore& store, const char* prefix) const { GGridArchive::Save(*this, store, prefix); }
 
-void GGrid::Save(OKeyValueStore& store, const char* prefix) const
-{
-    const std::string base = std::string(prefix) + ".Grid.";
-    auto setInt = [&](const char* name, int value) { store.SetInt((base + name).c_str(), value, ""); };
-    auto setFloat = [&](const char* name, double value) { store.SetFloat((base + name).c_str(), float(value), ""); };
-    setInt("odd_flag", odd_flag ? 1 : 0);
-    setInt("is_arcade_mode", is_arcade_mode ? 1 : 0);
-    setFloat("arcade_speed", arcade_speed);
-    setFloat("arcade_pos_y", arcade_pos_y);
-    setFloat("arcade_dtime", arcade_dtime);
-    setFloat("min_speed", min_speed);
-    setFloat("max_speed", max_speed);
-    setFloat("turtle_speed", turtle_speed);
-    setInt("axesNumber", axesNumber);
-    setInt("Field_W", Field_W);
-    setInt("Field_H", Field_H);
-    setInt("Field_H0", Field_H0);
-    setInt("NumLinesToRemove", NumLinesToRemove);
-    setInt("coeff_black", coeff_black);
-    setInt("coeff_white", coeff_white);
-    setInt("coeff_remove_lines", coeff_remove_lines);
-    setInt("coeff_double_score", coeff_double_score);
-    setInt("coeff_finish_level", coeff_finish_level);
-    setInt("coeff_show_path", coeff_show_path);
-    setInt("coeff_turtle", coeff_turtle);
-    setInt("GridState", GridState);
-    setInt("AppearTime", AppearTime);
-    setInt("Born_Number", Born_Number);
-    setInt("Move_Down_Number", Move_Down_Number);
-    setInt("NumDiedBubbles", NumDiedBubbles);
-    setInt("NumBangedBubbles", NumBangedBubbles);
-    setInt("MoveDown", MoveDown ? 1 : 0);
-    setInt("EndAnimeState", EndAnimeState ? 1 : 0);
-    const size_t queued = std::min(vBornBubbles.size(), size_t(MAX_SAVED_QUEUE));
-    const std::vector<int> queue(vBornBubbles.begin(), vBornBubbles.begin() + long(queued));
-    store.SetIntList((base + "vBornBubbles").c_str(), queue.data(), int(queue.size()), "", ' ');
-    const std::string bubbles = base + "bubbles";
-    for (int i = 0; i < GetCellCount(); ++i) {
-        if (cells[size_t(i)]) {
-            cells[size_t(i)]->Save(store, bubbles.c_str(), i);
-        }
-    }
-}
-
-bool GGrid::Load(OKeyValueStore& store, const char* prefix)
-{
-    const std::string base = std::string(prefix) + ".Grid.";
-    auto getInt = [&](const char* name) { return store.GetInt((base + name).c_str(), 0); };
-    auto getFloat = [&](const char* name) { return double(store.GetFloat((base + name).c_str(), 0.0f)); };
-    const std::string bubbles = base + "bubbles";
-
-    // Everything is checked before the field changes: a damaged save leaves the grid as it was.
-    const int w = getInt("Field_W");
-    const int h = getInt("Field_H");
-    const int state = getInt("GridState");
-    const int axes = getInt("axesNumber");
-    if (w < 1 || h < 1 || (long long)w * h != (long long)cells.size()) {
-        g_Log.Error("GGrid::Load: saved field %d x %d does not fit the %d cells", w, h, int(cells.size()));
-        return false;
-    }
-    if (!IsValidGridState(state) || axes < 0 || axes > 3) {
-        g_Log.Error("GGrid::Load: saved state %d or axis count %d out of range", state, axes);
-        return false;
-    }
-    int count = 0;
-    const std::unique_ptr<int[]> queue = store.GetIntList((base + "vBornBubbles").c_str(), count, ' ');
-    for (int k = 0; k < count; ++k) {
-        if (queue[size_t(k)] < 0 || queue[size_t(k)] >= w * h) {
-            g_Log.Error("GGrid::Load: queued cell %d off the field", queue[size_t(k)]);
-            return false;
-        }
-    }
-    std::vector<int> kinds(cells.size(), -1);
-    for (int i = 0; i < w * h; ++i) {
-        const std::string section = GBubble::Key(bubbles.c_str(), i, "");
-        if (!store.HasSection(section.substr(0, section.size() - 1).c_str())) {
-            continue;
-        }
-        const int kind = store.GetInt(GBubble::Key(bubbles.c_str(), i, "BonusID").c_str(), 0);
-        const int colour = store.GetInt(GBubble::Key(bubbles.c_str(), i, "Color").c_str(), 0);
-        if (!IsValidBonusID(kind) || (store.GetStatus() == 0 && !IsValidColour(colour))) {
-            g_Log.Error("GGrid::Load: cell %d holds kind %d colour %d", i, kind, colour);
-            return false;
-        }
-        kinds[size_t(i)] = kind;
-    }
-
-    odd_flag = getInt("odd_flag") != 0;
-    is_arcade_mode = getInt("is_arcade_mode") != 0;
-    arcade_speed = getFloat("arcade_speed");
-    arcade_pos_y = getFloat("arcade_pos_y");
-    arcade_dtime = getFloat("arcade_dtime");
-    min_speed = getFloat("min_speed");
-    max_speed = getFloat("max_speed");
-    turtle_speed = getFloat("turtle_speed");
-    axesNumber = axes;
-    Field_W = w;
-    Field_H = h;
-    Field_H0 = getInt("Field_H0");
-    NumLinesToRemove = getInt("NumLinesToRemove");
-    coeff_black = getInt("coeff_black");
-    coeff_white = getInt("coeff_white");
-    coeff_remove_lines = getInt("coeff_remove_lines");
-    coeff_double_score = getInt("coeff_double_score");
-    coeff_finish_level = getInt("coeff_finish_level");
-    coeff_show_path = getInt("coeff_show_path");
-    coeff_turtle = getInt("coeff_turtle");
-    GridState = state;
-    AppearTime = getInt("AppearTime");
-    Born_Number = getInt("Born_Number");
-    Move_Down_Number = getInt("Move_Down_Number");
-    NumDiedBubbles = getInt("NumDiedBubbles");
-    NumBangedBubbles = getInt("NumBangedBubbles");
-    MoveDown = getInt("MoveDown") != 0;
-    EndAnimeState = getInt("EndAnimeState") != 0;
-    vBornBubbles.clear();
-    for (int k = 0; k < count; ++k) {
-        vBornBubbles.push_back(queue[size_t(k)]);
-    }
-
-    for (GBubble*& cell : cells) {
-        if (cell) {
-            cell->RemoveFromScene();
-            delete cell;
-            cell = nullptr;
-        }
-    }
-    for (int i = 0; i < w * h; ++i) {
-        if (kinds[size_t(i)] < 0) {
-            continue;
-        }
-        GBubble* b = MakeBubbleOfKind(kinds[size_t(i)]);
-        static_cast<void>(b->Load(store, bubbles.c_str(), i));
-        b->SetColor(b->GetColor(), true);
-        b->AddToScene();
-        const GVector2 centre = CellCenter(i);
-        b->SetPosition(centre.x, centre.y);
-        b->SetState(BUBBLE_NORMAL);
-        cells[size_t(i)] = b;
-    }
-    return true;
-}
+bool GGrid::Load(OKeyValueStore& store, const char* prefix) { return GGridArchive::Load(*this, store, prefix); }

@@ -143,6 +143,8 @@ public:
     double turtle_speed = 0;
 
 protected:
+    friend class GGridArchive;
+
     // Parity of row r: r mod 2, inverted in the arcade field while odd_flag is set.
     int Parity(int row) const;
     // Starts an animation over the queued cells in one batch.

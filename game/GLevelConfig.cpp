@@ -54,7 +54,7 @@ bool GLevelConfig::Validate()
         const int n = store.GetInt(ModeKey(m, "num_levels").c_str(), 0);
         const int w = store.GetInt(ModeKey(m, "FieldW").c_str(), 0);
         const int h = store.GetInt(ModeKey(m, "FieldH").c_str(), 0);
-        if (n < 1 || w < 1 || h < 2 || w > 1000 || h > 1000) {
+        if (n < 1 || w < 1 || h < 2 || w > MAX_FIELD_SIDE || h > MAX_FIELD_SIDE) {
             g_Log.Error("GLevelConfig::Validate: game kind %d has %d levels on %d x %d cells", m, n, w, h);
             return false;
         }

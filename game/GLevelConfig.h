@@ -16,6 +16,8 @@ public:
     static constexpr const char* OPEN_FAILED_TEXT = "Can not open file bubbles.cfg!";
     static constexpr const char* READ_FAILED_TEXT = "Can not read data/bubbles.cfg";
     static constexpr int GAME_KIND_COUNT = 2; // strategy and arcade
+    // The group walks recurse once per cell: a larger field is refused.
+    static constexpr int MAX_FIELD_SIDE = 64;
 
     // Reads and checks the file; false (logged) when it is missing, cannot be
     // decrypted or is unusable. The shell then ends the game through the fatal path.

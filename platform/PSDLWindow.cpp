@@ -183,6 +183,11 @@ bool PSDLWindow::MakeContextCurrent()
     return SDL_GL_MakeCurrent(window, static_cast<SDL_GLContext>(context)) == 0;
 }
 
+bool PSDLWindow::IsContextCurrent() const
+{
+    return context != nullptr && SDL_GL_GetCurrentContext() == context;
+}
+
 void PSDLWindow::SwapBuffers()
 {
     SDL_GL_SwapWindow(window);

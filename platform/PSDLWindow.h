@@ -27,6 +27,7 @@ public:
     bool SetPosition(int x, int y, int clientWidth, int clientHeight) override;
     void Restore(bool restore) override;
     bool MakeContextCurrent() override;
+    bool IsContextCurrent() const override;
     void SwapBuffers() override;
     bool SetSwapInterval(int interval) override;
     PGLAttributes GetGLAttributes() const override;

@@ -3,11 +3,14 @@
 #include "platform/PFile.h"
 #include "platform/PNumber.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <dirent.h>
 #include <fstream>
 #include <sstream>
 #include <sys/utsname.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 std::string Trim(const std::string& text)
@@ -102,6 +105,103 @@ void ReadMemory(PSystemFacts& facts)
         facts.virtualFree = used < limit ? limit - used : 0;
     }
 }
+
+// The first line of a small file, trimmed; empty when it cannot be read.
+std::string FirstLine(const std::string& path)
+{
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    return Trim(line);
+}
+
+std::vector<std::string> Entries(const std::string& folder)
+{
+    std::vector<std::string> names;
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) {
+        return names;
+    }
+    while (dirent* entry = readdir(dir)) {
+        names.emplace_back(entry->d_name);
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+}
+
+void PReadVideoFacts(PSystemFacts& facts, const std::string& drmFolder)
+{
+    const std::vector<std::string> names = Entries(drmFolder);
+    std::string card;
+    for (const std::string& name : names) {
+        if (name.rfind("card", 0) == 0 && name.find('-') == std::string::npos) {
+            card = name;
+            break;
+        }
+    }
+    if (card.empty()) {
+        return;
+    }
+    const std::string device = drmFolder + "/" + card + "/device/";
+    std::string driver;
+    std::string pciId;
+    std::ifstream uevent(device + "uevent");
+    std::string line;
+    while (std::getline(uevent, line)) {
+        if (line.rfind("DRIVER=", 0) == 0) {
+            driver = Trim(line.substr(7));
+        } else if (line.rfind("PCI_ID=", 0) == 0) {
+            pciId = Trim(line.substr(7));
+        }
+    }
+    // Laid out as the report reads a display device: a map entry naming the
+    // device's key, and the key with its description, chip, memory and driver.
+    const std::string key = "SYSTEM\\CurrentControlSet\\Video\\" + card;
+    PFactValue path;
+    path.text = "\\Registry\\Machine\\" + key;
+    facts.keys["HARDWARE\\DEVICEMAP\\VIDEO"]["\\Device\\Video0"] = path;
+    std::map<std::string, PFactValue>& values = facts.keys[key];
+    PFactValue description;
+    description.text = "DRM " + card + (pciId.empty() ? std::string() : " (PCI " + pciId + ")");
+    values["Device Description"] = description;
+    if (!pciId.empty()) {
+        PFactValue chip;
+        chip.text = pciId;
+        values["HardwareInformation.ChipType"] = chip;
+    }
+    const std::string vram = FirstLine(device + "mem_info_vram_total");
+    if (!vram.empty()) {
+        PFactValue memory;
+        memory.isNumber = true;
+        const unsigned long long bytes = std::strtoull(vram.c_str(), nullptr, 10);
+        memory.number = static_cast<uint32_t>(std::min<unsigned long long>(bytes, 0x7FFFFFFFull));
+        values["HardwareInformation.MemorySize"] = memory;
+    }
+    if (!driver.empty()) {
+        PFactValue name;
+        name.text = driver;
+        values["InstalledDisplayDrivers"] = name;
+    }
+    // The first connected output's preferred mode stands for the screen.
+    for (const std::string& name : names) {
+        if (name.rfind(card + "-", 0) != 0 || FirstLine(drmFolder + "/" + name + "/status") != "connected") {
+            continue;
+        }
+        const std::string mode = FirstLine(drmFolder + "/" + name + "/modes");
+        const size_t x = mode.find('x');
+        if (x == std::string::npos) {
+            continue;
+        }
+        const int width = PParseInt(mode.c_str());
+        const int height = PParseInt(mode.c_str() + x + 1);
+        if (width > 0 && height > 0) {
+            facts.screenWidth = width;
+            facts.screenHeight = height;
+            break;
+        }
+    }
 }
 
 PSystemFacts PReadSystemFacts()
@@ -121,6 +221,7 @@ PSystemFacts PReadSystemFacts()
     }
     ReadProcessors(facts);
     ReadMemory(facts);
+    PReadVideoFacts(facts, "/sys/class/drm");
     facts.currentFolder = PCurrentFolder();
     return facts;
 }

@@ -46,3 +46,9 @@ struct PSystemFacts {
 // Reads uname, /proc/cpuinfo, /proc/meminfo and the current folder. Processor
 // keys are filled under "HARDWARE\DESCRIPTION\System\CentralProcessor\<n>".
 PSystemFacts PReadSystemFacts();
+
+// The first graphics card of a DRM folder (/sys/class/drm): its device key
+// under "HARDWARE\DEVICEMAP\VIDEO" with description, chip, memory and driver,
+// and the screen size from its first connected output. Nothing when the
+// folder has no card.
+void PReadVideoFacts(PSystemFacts& facts, const std::string& drmFolder);

@@ -38,6 +38,9 @@ public:
 
     // The context made with the window; false when it cannot be made current.
     virtual bool MakeContextCurrent() = 0;
+    // Whether the window's context is the calling thread's current one; a
+    // window that cannot tell says no, and is simply made current again.
+    virtual bool IsContextCurrent() const { return false; }
     virtual void SwapBuffers() = 0;
     // 0 off, 1 on; false when the driver refuses (Xvfb does).
     virtual bool SetSwapInterval(int interval) = 0;

@@ -125,6 +125,8 @@ TEST_F(GLevelConfigTest, UnusableFilesAreRefused)
         "mode1.num_levels=1\nmode1.FieldW=6\nmode1.FieldH=5\n",
         "GridDistance=2.1\nmode0.num_levels=1\nmode0.FieldW=6\nmode0.FieldH=1\n"
         "mode1.num_levels=1\nmode1.FieldW=6\nmode1.FieldH=5\n",
+        "GridDistance=2.1\nmode0.num_levels=1\nmode0.FieldW=6\nmode0.FieldH=5\n"
+        "mode1.num_levels=1\nmode1.FieldW=65\nmode1.FieldH=5\n",
         UsableText("mode1.level0.n_rocks=31\n"),
         UsableText("mode0.level0.n_rocks=-1\n"),
         UsableText("mode1.level0.color_list=[0 6]\n"),

@@ -1,6 +1,7 @@
 #include "render/OPixelFormat.h"
 
 #include "LogCapture.h"
+#include "OffscreenWindow.h"
 #include "platform/PWindow.h"
 #include "render/OVideoBuffer.h"
 
@@ -10,31 +11,7 @@
 #include <cstdlib>
 #include <memory>
 
-// Present only in sanitizer builds.
-extern "C" void __lsan_disable() __attribute__((weak));
-extern "C" void __lsan_enable() __attribute__((weak));
-
 namespace {
-// Mesa's driver keeps one-time allocations of its set-up until the process
-// ends; the leak checker is told to look away while a context is made.
-class DriverAllocations {
-public:
-    DriverAllocations()
-    {
-        if (__lsan_disable != nullptr) {
-            __lsan_disable();
-        }
-    }
-    ~DriverAllocations()
-    {
-        if (__lsan_enable != nullptr) {
-            __lsan_enable();
-        }
-    }
-    DriverAllocations(const DriverAllocations&) = delete;
-    DriverAllocations& operator=(const DriverAllocations&) = delete;
-};
-
 // An offscreen Mesa window and context, made by the platform's window with
 // the attributes the renderer asks for.
 std::unique_ptr<PWindow> OffscreenWindow(const PGLAttributes& gl)

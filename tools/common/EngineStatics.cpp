@@ -21,6 +21,10 @@ std::optional<PDisplayMode> g_SavedDisplayMode;
 // The 2D screen camera.
 OCamera g_ScreenCamera = MakeScreenCamera();
 
+// The set of live OpenGL texture names.
+#include "render/OGLRenderer.h"
+std::set<unsigned int> g_TextureNames;
+
 // The OpenGL version and extension table: plain data, filled when the renderer opens.
 #include "render/OGLExtensionTable.h"
 #include "render/OGLExtensions.h"
