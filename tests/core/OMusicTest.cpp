@@ -186,11 +186,14 @@ TEST(OMusic, RandomPlayOpensOneOfTheTracks)
     for (int id = 0; id < 5; ++id) {
         tracks.insert(p.Track(id));
     }
+    std::set<std::string> chosen;
     for (size_t round = 1; round <= 20; ++round) {
         p.music->Play(OMusic::RANDOM_TRACK);
         ASSERT_TRUE(p.sequencer->WaitForOpens(round));
         EXPECT_EQ(tracks.count(p.sequencer->Opens().back()), 1u);
+        chosen.insert(p.sequencer->Opens().back());
     }
+    EXPECT_GT(chosen.size(), 1u) << "twenty draws from five tracks";
     EXPECT_TRUE(p.sequencer->WaitFor(LastIs("play")));
     EXPECT_TRUE(p.music->IsPlaying());
 }
