@@ -50,7 +50,8 @@ public:
     bool SetRenderTarget(unsigned id, bool force) override;
     // The window must have been created with the GL attributes of the request
     // (OPixelFormat::ToGLAttributes); false, with a log line, when there is no
-    // context or its format cannot be read.
+    // context or its format cannot be read. The window's platform window must
+    // outlive the opening: close or destroy the renderer first.
     bool Open(OWindow* window, const OVideoBuffer* requestedFormat) override;
     bool IsOpen() override;
     bool Close() override;

@@ -31,7 +31,10 @@ void GHeadlessBubbleVisual::SetState(int visualState)
         return;
     }
     StartAnimation();
-    if ((visualState == STATE_APPEAR_ROW || visualState == STATE_APPEAR_LEVEL) && active && g_Shell) {
+    // A recolour replays the row appearance, sound included.
+    const bool appears =
+        visualState == STATE_APPEAR_ROW || visualState == STATE_APPEAR_LEVEL || visualState == STATE_RECOLOUR;
+    if (appears && active && g_Shell) {
         int sound = kind;
         if (kind != BONUS_SUPERMAN && colour == COLOUR_JOKER) {
             sound = 22;

@@ -67,7 +67,7 @@ TEST_F(GBubbleTest, StateSetsVisualStateAndSoundOnlyWhenActive)
             if (c.sound >= 0 && active) {
                 expected.push_back(c.sound);
             }
-            if ((c.visualState == 1 || c.visualState == 2) && active) {
+            if ((c.visualState == 1 || c.visualState == 2 || c.visualState == 3) && active) {
                 expected.push_back(0);
             }
             EXPECT_EQ(sounds, expected);

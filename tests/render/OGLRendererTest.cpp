@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -464,6 +468,9 @@ protected:
 TEST_F(OldContextRenderer, OneTextureUnitBelowOpenGL12)
 {
     EXPECT_EQ(renderer->GetMaxTextureUnits(), 1);
+    renderer->SetTextureUnit(3);
+    EXPECT_EQ(States().textureUnit, 3);
+    EXPECT_TRUE(RecordingGL::Take().empty());
     // Without 1.2 and 1.3 the 3D and cube-map targets are not named.
     EXPECT_TRUE(ContainsRun(opening,
                     {"glDisable(GL_TEXTURE_2D)", "glActiveTextureARB(GL_TEXTURE1_ARB)", "glDisable(GL_TEXTURE_1D)"}))
@@ -519,5 +526,27 @@ TEST(OGLRendererOpen, FailuresAreReportedAndLeaveItClosed)
         EXPECT_TRUE(renderer.IsOpen());
     }
     EXPECT_EQ(g_Renderer, nullptr);
+}
+}
+
+namespace {
+// A null entry would be called as is: every core entry of the system table
+// is filled, and the extension entries wait for the loader.
+TEST(OGLFunctions, TheSystemTableFillsEveryCoreEntry)
+{
+    const OGLFunctions table = OGLFunctions::System();
+    constexpr size_t ENTRY = sizeof(void (*)());
+    static_assert(sizeof(OGLFunctions) % ENTRY == 0, "the table holds function pointers only");
+    const size_t core = offsetof(OGLFunctions, activeTextureARB) / ENTRY;
+    const size_t all = sizeof(OGLFunctions) / ENTRY;
+    std::vector<uintptr_t> entries(all);
+    std::memcpy(entries.data(), &table, sizeof table);
+    for (size_t i = 0; i < all; ++i) {
+        if (i < core) {
+            EXPECT_NE(entries[i], 0u) << "entry " << i;
+        } else {
+            EXPECT_EQ(entries[i], 0u) << "entry " << i;
+        }
+    }
 }
 }
