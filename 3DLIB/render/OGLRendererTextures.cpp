@@ -355,8 +355,17 @@ void OGLRenderer::CopyFrameBufferToTexture(int mode, OTexture* texture, bool rea
             gl.copyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, region.x, region.y, region.width, region.height);
         }
     } else if (image->pixels != nullptr) {
+        // The block's rows are the image's width long; a narrower region
+        // read packed would shear the picture it uploads.
+        const bool narrower = region.width < image->width;
+        if (narrower) {
+            gl.pixelStorei(GL_PACK_ROW_LENGTH, image->width);
+        }
         gl.readPixels(region.x, region.y, region.width, region.height, GetGLPixelFormat(image->dataFormat),
             GL_UNSIGNED_BYTE, image->pixels.get());
+        if (narrower) {
+            gl.pixelStorei(GL_PACK_ROW_LENGTH, 0);
+        }
         image->flags = OTexObject::FLAG_UPLOAD_PENDING;
     }
 }

@@ -252,7 +252,12 @@ TEST_F(RecordedRenderer, CopyingTheFrameBufferIntoATexture)
     ASSERT_NE(kept.GetImage(), nullptr);
     EXPECT_NE(kept.GetImage()->pixels, nullptr);
     EXPECT_EQ(kept.GetImage()->flags, OTexObject::FLAG_UPLOAD_PENDING);
-    EXPECT_EQ(RecordingGL::Take().back(), "glReadPixels(16, 8, 800, 600, GL_RGBA, GL_UNSIGNED_BYTE)");
+    // Read into rows of the block's width, the packing put back afterwards.
+    const Calls read = RecordingGL::Take();
+    EXPECT_TRUE(ContainsRun(read, {"glPixelStorei(GL_PACK_ROW_LENGTH, 1024)",
+                                      "glReadPixels(16, 8, 800, 600, GL_RGBA, GL_UNSIGNED_BYTE)",
+                                      "glPixelStorei(GL_PACK_ROW_LENGTH, 0)"}))
+        << Dump(read);
 
     OScissorTest empty(0, 0, 0, 600);
     renderer->SetScissorTest(&empty);
