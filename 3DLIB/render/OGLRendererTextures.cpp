@@ -331,6 +331,10 @@ void OGLRenderer::CopyFrameBufferToTexture(int mode, OTexture* texture, bool rea
     if ((image->pixels == nullptr && keep) || image->width != width || image->height != height) {
         texture->Create(2, width, height, 10, keep);
         image = texture->GetImage();
+        if (image->width != width || image->height != height) {
+            // Refused as too large (logged): the old block cannot hold the region.
+            return;
+        }
     }
     if (!keep && !HasExtension(OGLExtensionTable::SGIS_GENERATE_MIPMAP)) {
         // Only level 0 is copied.

@@ -259,6 +259,15 @@ TEST_F(RecordedRenderer, CopyingTheFrameBufferIntoATexture)
                                       "glPixelStorei(GL_PACK_ROW_LENGTH, 0)"}))
         << Dump(read);
 
+    // A region too large for any image leaves the kept block alone and reads nothing into it.
+    OScissorTest huge(0, 0, 40000, 40000);
+    renderer->SetScissorTest(&huge);
+    RecordingGL::Clear();
+    renderer->CopyFrameBufferToTexture(2, &kept, true);
+    EXPECT_EQ(kept.GetImage()->width, 1024);
+    EXPECT_EQ(RecordingGL::Count("glReadPixels(0, 0, 40000, 40000, GL_RGBA, GL_UNSIGNED_BYTE)"), 0);
+    EXPECT_TRUE(RecordingGL::Take().empty());
+
     OScissorTest empty(0, 0, 0, 600);
     renderer->SetScissorTest(&empty);
     OTexture none(3, 1);
