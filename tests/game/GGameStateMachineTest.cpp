@@ -345,6 +345,8 @@ TEST_F(GGameStateMachineTest, ShootRefusals)
         EXPECT_EQ(game.GameState == GGame::STATE_FLYING, accepted);
         EXPECT_EQ(Sounds(GGun::FIRE_SOUND), accepted ? 1 : 0);
         EXPECT_EQ(game.GetPhysicalSpace()->GetMovingBubble() != nullptr, accepted);
+        // Init does not expect a shot in flight: the next case starts from a level start.
+        game.StartLevel(0);
     }
 }
 
