@@ -55,12 +55,15 @@ private:
         if (h.object == object) {
             return;
         }
-        Release();
-        if (h.object != nullptr) {
-            object = h.object;
-            count = h.count;
-            ++*count;
+        // Copy and raise first: releasing the old block may destroy h.
+        T* newObject = h.object;
+        int* newCount = h.count;
+        if (newObject != nullptr) {
+            ++*newCount;
         }
+        Release();
+        object = newObject;
+        count = newCount;
     }
 
     // Kept out of line: inlined into neighbouring releases of one count, GCC

@@ -44,6 +44,12 @@ bool AppendChunk(const OChunkWriter::Chunk& chunk, std::vector<uint8_t>& out)
         PutU32(out, entry + 12, static_cast<uint32_t>(fieldAt));
         PutU32(out, entry + 16, static_cast<uint32_t>(field.size));
         if ((field.type & OChunkReader::TYPE_CODE_MASK) < OChunkReader::CODE_NESTED_LIMIT) {
+            // Its size then counts the children too, more than its values hold.
+            if (!field.chunks.empty()) {
+                g_Log.Error("OChunkWriter::SaveToBuffer: field %u of chunk %u holds values and nested chunks",
+                            field.fieldId, chunk.chunkId);
+                return false;
+            }
             if (field.size != 0) {
                 if (field.data == nullptr) {
                     g_Log.Error("OChunkWriter::SaveToBuffer: field %u of chunk %u has no data", field.fieldId,

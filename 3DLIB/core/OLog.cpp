@@ -90,6 +90,7 @@ OLog::~OLog()
         PSetDiagnosticSink(nullptr);
         g_DiagnosticTarget = nullptr;
     }
+    std::lock_guard<std::recursive_mutex> guard(lock);
     EnsureOpen();
     if (file == nullptr) {
         return;
@@ -103,6 +104,7 @@ OLog::~OLog()
 
 void OLog::EnsureOpen()
 {
+    std::lock_guard<std::recursive_mutex> guard(lock);
     if (file == nullptr) {
         file = POpenFile(fileName, "a");
     }
@@ -110,6 +112,7 @@ void OLog::EnsureOpen()
 
 void OLog::Close()
 {
+    std::lock_guard<std::recursive_mutex> guard(lock);
     if (file != nullptr) {
         std::fclose(file);
         file = nullptr;
@@ -118,6 +121,7 @@ void OLog::Close()
 
 void OLog::WriteLine(bool isError, const char* format, va_list args)
 {
+    std::lock_guard<std::recursive_mutex> guard(lock);
     EnsureOpen();
     if (file == nullptr) {
         return;

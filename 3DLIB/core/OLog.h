@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <functional>
+#include <mutex>
 #include <string>
 
 // The diagnostic log "Report.html": rewritten at start, then appended to line
@@ -34,8 +35,16 @@ public:
     void EnsureOpen();
     void Close();
 
-    int GetErrorCount() const { return errorCount; }
-    bool IsOpen() const { return file != nullptr; }
+    int GetErrorCount() const
+    {
+        std::lock_guard<std::recursive_mutex> guard(lock);
+        return errorCount;
+    }
+    bool IsOpen() const
+    {
+        std::lock_guard<std::recursive_mutex> guard(lock);
+        return file != nullptr;
+    }
     const std::string& GetFileName() const { return fileName; }
 
     static constexpr size_t LINE_BUFFER_SIZE = 16384;
@@ -50,6 +59,9 @@ private:
     std::string fileName;
     Sources sources;
     bool forwardsDiagnostics = false;
+    // The music worker's platform layer logs from its own thread. Recursive:
+    // a line may close the file, and the system report writes lines.
+    mutable std::recursive_mutex lock;
 };
 
 extern OLog g_Log;

@@ -56,6 +56,7 @@ struct OMusic::Shared {
     bool autoAdvance = true;
     uint64_t nextTicket = 1;
     uint64_t takenTicket = 0;
+    uint64_t polls = 0; // looks at the sequencer made on a time-out
 
     // The worker's own.
     std::map<int, std::string> tracks;
@@ -77,6 +78,8 @@ void OMusic::Shared::Run()
             guard.unlock();
             Poll();
             guard.lock();
+            ++polls;
+            changed.notify_all();
             continue;
         }
         Request request = std::move(requests.front());
@@ -290,6 +293,14 @@ bool OMusic::AddTrack(int id, const std::string& path)
                     path.c_str(), WORKER_WAIT_MS);
     }
     return taken;
+}
+
+bool OMusic::WaitForPolls(int count, int timeoutMs)
+{
+    std::unique_lock<std::mutex> guard(shared->lock);
+    const uint64_t wanted = shared->polls + static_cast<uint64_t>(count);
+    return shared->changed.wait_for(guard, std::chrono::milliseconds(timeoutMs),
+                                    [&] { return shared->polls >= wanted; });
 }
 
 void OMusic::RemoveTrack(int id)

@@ -48,6 +48,11 @@ public:
     // 0 ... 65535, on the music line.
     void SetVolume(int value);
 
+    // Waits until the worker has looked at the sequencer count more times on
+    // its own, so that a caller can tell that nothing happened; false when
+    // that has not come about within timeoutMs.
+    [[nodiscard]] bool WaitForPolls(int count, int timeoutMs);
+
     bool IsPlaying() const { return playing; }
     bool IsPaused() const { return paused; }
     int GetVolume() const { return volume; }

@@ -88,11 +88,15 @@ private:
         if (converted == object) {
             return;
         }
+        // Raise the new count first: releasing the old object may destroy
+        // the handle being copied (head = head->next).
+        if (converted != nullptr) {
+            ++*otherCount;
+        }
         Release();
         if (converted != nullptr) {
             object = converted;
             count = otherCount;
-            ++*count;
         }
     }
 

@@ -148,5 +148,19 @@ TEST(OChunkWriter, SavingRefusesOpenChunksAndMissingData)
     folder.Write("old.yrn", "old");
     EXPECT_FALSE(missing.SaveToFile("old.yrn"));
     EXPECT_EQ(folder.Read("old.yrn"), "old");
+
+    // A child opened after a plain field hangs under that field, whose size
+    // then counts the child too: saving must not copy that many value bytes.
+    OChunkWriter misplaced;
+    int value = 1;
+    int child = 0;
+    misplaced.BeginChunk(30, nullptr, &object);
+    misplaced.WriteField(R::CODE_INTEGER, 1, &value, 1);
+    misplaced.BeginChunk(29, nullptr, &child);
+    misplaced.WriteField(R::CODE_INTEGER, 2, &value, 1);
+    misplaced.EndChunk();
+    misplaced.EndChunk();
+    EXPECT_FALSE(misplaced.SaveToBuffer(bytes));
+    EXPECT_TRUE(bytes.empty());
 }
 } // namespace

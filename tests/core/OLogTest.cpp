@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <thread>
 
 namespace {
 // A log whose clock counts up by 10 ms a line and whose calendar is fixed.
@@ -86,6 +87,36 @@ TEST(OLog, AnUnopenableFileWritesAndCountsNothing)
     OLog log("missing/Report.html", FixedSources());
     log.Error("lost");
     EXPECT_EQ(log.GetErrorCount(), 0);
+}
+
+// The music worker's platform layer logs while the window thread does: the
+// first lines of both open the closed file at the same moment.
+TEST(OLog, LinesFromTwoThreadsAreAllWrittenAndCounted)
+{
+    TempFolder folder;
+    constexpr int LINES = 2000;
+    {
+        OLog log("Report.html", FixedSources());
+        auto write = [&log](const char* who) {
+            for (int i = 0; i < LINES; ++i) {
+                log.Error("%s %d", who, i);
+            }
+        };
+        std::thread worker(write, "worker");
+        write("window");
+        worker.join();
+        EXPECT_EQ(log.GetErrorCount(), 2 * LINES);
+    }
+    const std::string text = folder.Read("Report.html");
+    for (const char* who : {"worker", "window"}) {
+        const std::string mark = std::string("</B> ") + who + " ";
+        int lines = 0;
+        for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1)) {
+            ++lines;
+        }
+        EXPECT_EQ(lines, LINES) << who;
+    }
+    EXPECT_NE(text.find("Total Errors = 4000\n"), std::string::npos);
 }
 
 PSystemFacts FakeFacts()

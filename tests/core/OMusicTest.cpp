@@ -98,12 +98,12 @@ public:
         return n;
     }
 
-    // Waits up to five seconds for the calls to satisfy done.
+    // Waits up to twenty seconds for the calls to satisfy done.
     template <typename Done>
     bool WaitFor(Done done) const
     {
         std::unique_lock<std::mutex> guard(lock);
-        return changed.wait_for(guard, std::chrono::seconds(5), [&] { return done(calls); });
+        return changed.wait_for(guard, std::chrono::seconds(20), [&] { return done(calls); });
     }
 
     bool WaitForOpens(size_t n) const
@@ -133,7 +133,7 @@ public:
     bool WaitInOpen()
     {
         std::unique_lock<std::mutex> guard(lock);
-        return changed.wait_for(guard, std::chrono::seconds(5), [this] { return inOpen; });
+        return changed.wait_for(guard, std::chrono::seconds(20), [this] { return inOpen; });
     }
 
 private:
@@ -174,8 +174,8 @@ struct Player {
         }
     }
 
-    // Lets the worker poll a few times.
-    static void SeveralPolls() { std::this_thread::sleep_for(std::chrono::milliseconds(10 * FAST_POLL_MS)); }
+    // Lets the worker look at the sequencer a few times on its own.
+    void SeveralPolls() const { ASSERT_TRUE(music->WaitForPolls(3, 20000)); }
 };
 
 TEST(OMusic, RandomPlayOpensOneOfTheTracks)
@@ -186,11 +186,14 @@ TEST(OMusic, RandomPlayOpensOneOfTheTracks)
     for (int id = 0; id < 5; ++id) {
         tracks.insert(p.Track(id));
     }
+    std::set<std::string> chosen;
     for (size_t round = 1; round <= 20; ++round) {
         p.music->Play(OMusic::RANDOM_TRACK);
         ASSERT_TRUE(p.sequencer->WaitForOpens(round));
         EXPECT_EQ(tracks.count(p.sequencer->Opens().back()), 1u);
+        chosen.insert(p.sequencer->Opens().back());
     }
+    EXPECT_GT(chosen.size(), 1u) << "twenty draws from five tracks";
     EXPECT_TRUE(p.sequencer->WaitFor(LastIs("play")));
     EXPECT_TRUE(p.music->IsPlaying());
 }
@@ -212,7 +215,7 @@ TEST(OMusic, AnEndedTrackIsFollowedByAnother)
     p.AddTracks(3);
     p.music->Play(1);
     ASSERT_TRUE(p.sequencer->WaitForOpens(1));
-    Player::SeveralPolls();
+    p.SeveralPolls();
     EXPECT_EQ(p.sequencer->Opens().size(), 1u) << "a sounding track is left alone";
     p.sequencer->EndTrack();
     ASSERT_TRUE(p.sequencer->WaitForOpens(2));
@@ -227,7 +230,7 @@ TEST(OMusic, NothingStartsAgainAfterStop)
     ASSERT_TRUE(p.sequencer->WaitForOpens(1));
     p.music->Stop();
     ASSERT_TRUE(p.sequencer->WaitFor(LastIs("close")));
-    Player::SeveralPolls();
+    p.SeveralPolls();
     EXPECT_EQ(p.sequencer->Opens().size(), 1u);
     EXPECT_FALSE(p.music->IsPlaying());
     p.music->Resume(); // stopped: nothing
@@ -249,7 +252,7 @@ TEST(OMusic, PausesOnceAndStaysPaused)
     EXPECT_TRUE(p.music->IsPaused());
     ASSERT_TRUE(p.sequencer->WaitFor(LastIs("pause")));
     p.sequencer->EndTrack(); // even a silent sequencer is not advanced while paused
-    Player::SeveralPolls();
+    p.SeveralPolls();
     EXPECT_EQ(p.sequencer->Opens().size(), 1u);
     EXPECT_EQ(p.sequencer->Count("pause"), 1);
     p.music->Resume();
@@ -278,7 +281,7 @@ TEST(OMusic, AddTrackRefusesAMissingFile)
     Player p;
     EXPECT_FALSE(p.music->AddTrack(0, p.folder.Path() + "/missing.mid"));
     p.music->Play(0);
-    Player::SeveralPolls();
+    p.SeveralPolls();
     EXPECT_TRUE(p.sequencer->Opens().empty());
 }
 
@@ -376,11 +379,8 @@ TEST(OMusic, PlaysAMidiFileWithTheSoundfont)
         ASSERT_TRUE(music.AddTrack(0, PAbsolutePath("sounds/tiny.mid")));
         music.SetVolume(65535);
         music.Play(0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        EXPECT_GT(WaitForLoud(output, 500, 1000), 1000);
         music.Stop();
     }
-    const std::vector<int16_t> mixed = ReadPcm16(output);
-    const int loud = CountLoud(mixed, 500);
-    EXPECT_GT(loud, 1000) << mixed.size() << " samples written";
 }
 }

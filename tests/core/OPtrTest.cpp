@@ -142,6 +142,39 @@ TEST(OPtr, ReleasingAnObjectThatHoldsItsOwnLastHandleIsSafe)
     raw->next = nullptr; // breaks the cycle; ASan reports any misuse
 }
 
+TEST(OPtr, AssigningAHandleHeldInsideTheReleasedObject)
+{
+    // head = head->next: releasing the old head destroys the very handle that
+    // is being copied, which must not take the next node with it.
+    struct Node {
+        explicit Node(int* deaths) : deaths(deaths) {}
+        ~Node() { ++*deaths; }
+        int* deaths;
+        OPtr<Node> next;
+        OArrayPtr<OPtr<Node>> children;
+    };
+    int deaths = 0;
+    OPtr<Node> head(new Node(&deaths));
+    head->next = new Node(&deaths);
+    Node* second = head->next.Get();
+    head = head->next;
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(head.Get(), second);
+    EXPECT_EQ(head.GetCount(), 1);
+
+    head->children = new OPtr<Node>[1];
+    OArrayPtr<OPtr<Node>> list = head->children;
+    head = nullptr; // the list alone keeps the block alive
+    EXPECT_EQ(deaths, 2);
+    list[0] = new Node(&deaths);
+    list[0]->children = new OPtr<Node>[1];
+    list[0]->children[0] = new Node(&deaths);
+    list = list[0]->children; // the list held by an element of the released block
+    EXPECT_EQ(deaths, 3);
+    EXPECT_EQ(list.GetCount(), 1);
+    EXPECT_EQ(list[0].GetCount(), 1);
+}
+
 TEST(OArrayPtr, LastReleaseRunsEveryElementDestructor)
 {
     struct Element {

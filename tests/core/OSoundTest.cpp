@@ -5,9 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 namespace {
 // Effects 1, 2 and 3 of different lengths on disk, 4 bytes of samples per id.
@@ -216,11 +214,7 @@ TEST(OSound, PlaysAToneThroughTheMixer)
         ASSERT_TRUE(sound.Load(0, "SOUNDS\\tone.wav"));
         sound.SetVolume(65535);
         sound.Play(0, false);
-        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        EXPECT_GT(WaitForLoud(output, 4000, 1000), 1000);
     }
-    const std::vector<int16_t> mixed = ReadPcm16(output);
-    ASSERT_GT(mixed.size(), 2000u);
-    const int loud = CountLoud(mixed, 4000);
-    EXPECT_GT(loud, 1000);
 }
 }

@@ -416,3 +416,37 @@ TEST_F(GPhysicalSpaceTest, SupermanBurstsOnUntilABlackBubbleStopsIt)
     EXPECT_LT(m.position.y, c19.y + 2.1);
     EXPECT_GT(m.position.y, c19.y + 2.1 - 0.21);
 }
+
+TEST_F(GPhysicalSpaceTest, SupermanStoppedByTwoBlackBubblesAtOnce)
+{
+    // Straight up between cells 19 and 20: both come within 2.1 in the same
+    // sub-step. The first refusal lets the shot go; the second bubble is hit
+    // without the shot's splash and slows the shot once more.
+    Fill(WithRow(2, "...KK..."));
+    const double x = (grid.CellCenter(19).x + grid.CellCenter(20).x) / 2;
+    GPBubble& m = Shoot(x, START_Y, true);
+    space.TraceShot(x, 0, 1);
+    EXPECT_GE(Fly(16), 0);
+    EXPECT_EQ(space.GetMovingBubble(), nullptr);
+    EXPECT_NEAR(m.velocity.Length(), 0.05 * 0.03 * 0.03, 1e-8);
+    EXPECT_EQ(presentation.scene.splashes.size(), 3u) << "shot and first bubble, then the second bubble alone";
+    EXPECT_EQ(game.burst, 0);
+}
+
+TEST_F(GPhysicalSpaceTest, RetraceInFlightCountsThePassedPoints)
+{
+    // The reflection-limit shot, traced again after two reflections: the same
+    // final contact, now reached with two points fewer.
+    Shoot(0, START_Y);
+    ASSERT_EQ(space.TraceShot(-20, START_Y - 1, 1), 15);
+    for (int frame = 0; frame < 40; ++frame) {
+        space.Update(16);
+    }
+    ASSERT_EQ(space.GetPassedPoints(), 2);
+    EXPECT_EQ(space.Trace(1), 15);
+    EXPECT_EQ(space.GetPassedPoints(), 2);
+    const std::vector<OVector3>& path = space.GetPath();
+    ASSERT_EQ(path.size(), 19u);
+    EXPECT_NEAR(path.back().x, 8.425, 2e-4);
+    EXPECT_NEAR(path.back().y, -7.92875, 2e-3);
+}

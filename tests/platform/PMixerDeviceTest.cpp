@@ -4,9 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 namespace {
 constexpr int TONE_AMPLITUDE = 12000;
@@ -55,17 +53,19 @@ TEST(PMixerDevice, AppliesVoiceAndLineGains)
         device.SetLineGain(PAudioLine::EFFECTS, c.effects);
         device.SetLineGain(PAudioLine::MASTER, c.master);
         device.SetLineMuted(PAudioLine::EFFECTS, c.effectsMuted);
+        int voice = -1;
         if (c.single) {
             ASSERT_TRUE(device.PlaySingle(format, reinterpret_cast<const uint8_t*>(samples.data()), samples.size()));
         } else {
-            const int voice =
-                device.CreateVoice(format, reinterpret_cast<const uint8_t*>(samples.data()), samples.size());
+            voice = device.CreateVoice(format, reinterpret_cast<const uint8_t*>(samples.data()), samples.size());
             ASSERT_GE(voice, 0);
             device.SetVoiceGain(voice, c.voiceGain);
             device.StartVoice(voice);
             EXPECT_TRUE(device.IsVoicePlaying(voice));
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(350));
+        // Once the tone has been mixed to its end, closing writes out the rest.
+        EXPECT_TRUE(WaitUntil([&] { return c.single ? !device.IsSinglePlaying() : !device.IsVoicePlaying(voice); }))
+            << c.what;
         device.Release();
         const double expected = c.expected * TONE_AMPLITUDE;
         EXPECT_NEAR(Peak(output), expected, 0.1 * expected + 60) << c.what;

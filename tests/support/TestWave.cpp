@@ -1,9 +1,11 @@
 #include "support/TestWave.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 namespace {
 void Put16(std::string& out, uint32_t value)
@@ -83,5 +85,27 @@ int CountLoud(const std::vector<int16_t>& samples, int threshold)
     for (int16_t sample : samples) {
         loud += std::abs(static_cast<int>(sample)) > threshold ? 1 : 0;
     }
+    return loud;
+}
+
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+int WaitForLoud(const std::string& file, int threshold, int wanted)
+{
+    int loud = 0;
+    static_cast<void>(WaitUntil([&] {
+        loud = CountLoud(ReadPcm16(file), threshold);
+        return loud > wanted;
+    }));
     return loud;
 }

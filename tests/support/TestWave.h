@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,3 +23,11 @@ std::vector<int16_t> ReadPcm16(const std::string& file);
 
 // How many samples are louder than threshold.
 int CountLoud(const std::vector<int16_t>& samples, int threshold);
+
+// Checks done every few milliseconds until it holds; false when it still does
+// not after timeoutMs. For what gives no notice, such as SDL's disk output.
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 20000);
+
+// Waits for the raw file that SDL's disk driver writes to hold more than
+// wanted samples louder than threshold; gives the number it last counted.
+int WaitForLoud(const std::string& file, int threshold, int wanted);
