@@ -16,10 +16,19 @@ constexpr int WHEEL_DELTA = 120;
 constexpr int LEFT_BUTTON = 1;
 constexpr int RIGHT_BUTTON = 2;
 constexpr int TOP_DOWN_CONVENTION = 0;
-// The show commands that start a window minimised.
+// The show command that leaves the window hidden, and those that start it
+// minimised.
+constexpr int SHOW_HIDE = 0;
 constexpr int SHOW_MINIMIZED = 2;
 constexpr int SHOW_MINIMIZE = 6;
 constexpr int SHOW_MIN_NO_ACTIVE = 7;
+constexpr int SHOW_FORCE_MINIMIZE = 11;
+
+bool IsMinimisingShow(int command)
+{
+    return command == SHOW_MINIMIZED || command == SHOW_MINIMIZE || command == SHOW_MIN_NO_ACTIVE
+        || command == SHOW_FORCE_MINIMIZE;
+}
 }
 
 OWindow::OWindow(OWindow* parentWindow, int x, int y, int width, int height)
@@ -131,9 +140,10 @@ void OWindow::Close(bool send)
 
 void OWindow::Show()
 {
-    if (parent == nullptr && handle != nullptr) {
+    // The window is created hidden, so hiding it is showing nothing.
+    if (parent == nullptr && handle != nullptr && showCommand != SHOW_HIDE) {
         handle->Show();
-        if (showCommand == SHOW_MINIMIZED || showCommand == SHOW_MINIMIZE || showCommand == SHOW_MIN_NO_ACTIVE) {
+        if (IsMinimisingShow(showCommand)) {
             handle->Restore(false);
         }
     }

@@ -484,10 +484,27 @@ TEST(OWindow, ChildWindowsAndShowCommands)
     child.Show(); // a child shows nothing
     EXPECT_FALSE(parent.fake->shown);
 
-    TestWindow minimised;
-    ASSERT_TRUE(minimised.Create("Glimmerdeep", "Glimmerdeep", 1024, 768, 7));
-    minimised.Show();
-    EXPECT_TRUE(minimised.fake->shown);
-    EXPECT_TRUE(minimised.fake->minimized);
+    struct ShowCase {
+        int command;
+        bool shown;
+        bool minimised;
+    };
+    const ShowCase cases[] = {
+        {0, false, false}, // hide: the window stays as created
+        {1, true, false},
+        {5, true, false},
+        {2, true, true},
+        {6, true, true},
+        {7, true, true},
+        {11, true, true}, // force-minimise
+    };
+    for (const ShowCase& c : cases) {
+        SCOPED_TRACE(c.command);
+        TestWindow window;
+        ASSERT_TRUE(window.Create("Glimmerdeep", "Glimmerdeep", 1024, 768, c.command));
+        window.Show();
+        EXPECT_EQ(window.fake->shown, c.shown);
+        EXPECT_EQ(window.fake->minimized, c.minimised);
+    }
 }
 }
