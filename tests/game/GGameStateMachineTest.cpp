@@ -453,6 +453,37 @@ TEST_F(GGameStateMachineTest, PauseAndResume)
     EXPECT_FALSE(game.finish_level_bonus_activated);
 }
 
+TEST_F(GGameStateMachineTest, BonusTurnsCountAimingPhases)
+{
+    Start();
+    ToAiming({"01201201"});
+    game.SetMultiplyScore(2, 1);
+    game.SetShowPath(5);
+    std::vector<int> coefficients;
+    std::vector<bool> lines;
+    for (int phase = 0; phase < 8; ++phase) {
+        game.SetState(GGame::STATE_AIMING);
+        coefficients.push_back(game.multiply_score_coeff);
+        lines.push_back(game.GetPath()->IsActive());
+    }
+    EXPECT_EQ(coefficients, (std::vector<int>{2, 1, 1, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(lines, (std::vector<bool>{true, true, true, true, true, true, false, false}));
+}
+
+TEST_F(GGameStateMachineTest, AnOpenScreenHoldsTheShot)
+{
+    Start();
+    ToAiming({"01201201"});
+    ShootAt(20);
+    presentation.shell.screenOpen = true;
+    for (int i = 0; i < 500; ++i) {
+        Frame();
+    }
+    EXPECT_EQ(game.GameState, GGame::STATE_FLYING);
+    presentation.shell.screenOpen = false;
+    EXPECT_TRUE(RunUntil([&] { return game.GameState != GGame::STATE_FLYING; }));
+}
+
 TEST_F(GGameStateMachineTest, PauseKeyPausesAndOtherKeysResume)
 {
     Start();
