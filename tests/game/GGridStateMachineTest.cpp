@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <deque>
 #include <set>
 
@@ -203,6 +204,7 @@ TEST_F(GGridStateMachineTest, FactoryFallsBackToPlainBubbles)
         std::vector<int> colours;
         std::deque<int> draws;
         int kind, colour;
+        int white = 0, black = 0;
     };
     const Case cases[] = {
         // no bonus chance: r = 0 is not below 0; the colour is draw 2 mod 3
@@ -218,12 +220,14 @@ TEST_F(GGridStateMachineTest, FactoryFallsBackToPlainBubbles)
         {"@bonus_coeff=1001\n", 10, {}, {0, 3, 0}, BONUS_REMOVE_LINE, COLOUR_JOKER},
         // a total that is not positive draws nothing
         {"@bonus_coeff=1001\n@superman_coeff=-20\n", 10, {3}, {0, 0, 0}, BONUS_PLAIN, 3},
+        // black and white weights too large to add: the draw still runs over both
+        {"@black_white_coeff=1001\n", 0, {0, 1, 2}, {0, 0, 7}, BONUS_PLAIN, COLOUR_JOKER, INT_MAX, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
         UseConfig(4, 4, c.keys);
         colours = c.colours;
-        grid.SetWeights(0, 0, c.weights, 0, 0, 0, 0, 0, 0, 0);
+        grid.SetWeights(c.white, c.black, c.weights, 0, 0, 0, 0, 0, 0, 0);
         ScriptedDraws draws(c.draws);
         std::unique_ptr<GBubble> b(grid.CreateBubble(0, BUBBLE_NORMAL));
         EXPECT_EQ(b->GetBonusID(), c.kind);
