@@ -273,6 +273,36 @@ TEST_F(GGridStateMachineTest, ArcadeFieldSinksOneRowAndRefillsTheTop)
     }
 }
 
+TEST_F(GGridStateMachineTest, ArcadeBubblesCloseToARockMoveAwayOrBurstUnscored)
+{
+    // Cell 9 sits next to the rock in cell 8; moved within one unit of it, it hops
+    // to the first supported free cell (4).
+    FillGrid(grid, &game, {"0...", ".0..", "R0..", "...."});
+    grid.SetArcade(true, 0, 0);
+    GBubble* close = grid.Cell(9);
+    const GVector2 rock = grid.Cell(8)->GetPosition();
+    close->SetPosition(rock.x + 1.0, rock.y);
+    GSetRandomSource([] { return 0; });
+    grid.Step();
+    EXPECT_EQ(GridText(grid), (std::vector<std::string>{"0...", "00..", "R...", "...."}));
+    EXPECT_EQ(grid.Cell(4), close);
+    EXPECT_FALSE(close->Model()->IsInPlace()) << "it hops";
+    EXPECT_TRUE(grid.DyingBubbles().empty());
+
+    // With no free supported cell it bursts, and what then hangs free bursts too; nothing scores.
+    FillGrid(grid, &game, {"R1", ".2"});
+    grid.SetArcade(true, 0, 0);
+    const GVector2 bubble = grid.Cell(1)->GetPosition();
+    grid.Cell(0)->SetPosition(bubble.x + 0.5, bubble.y - 0.5);
+    grid.Step();
+    GSetRandomSource(nullptr);
+    EXPECT_EQ(GridText(grid), (std::vector<std::string>{"R.", ".."}));
+    EXPECT_EQ(grid.DyingBubbles().size(), 2u);
+    EXPECT_EQ(game.burst + game.dropped, 0);
+    EXPECT_EQ(grid.GetState(), GRID_FALL);
+    EXPECT_TRUE(grid.WorkQueue().empty());
+}
+
 TEST_F(GGridStateMachineTest, ArcadeFieldStopsWhenABubbleReachesTheBottom)
 {
     UseConfig(2, 3, "");
