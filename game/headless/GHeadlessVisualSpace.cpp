@@ -48,7 +48,7 @@ void GHeadlessVisualSpace::ShowLevelNumber(int level)
 
 void GHeadlessVisualSpace::ShowLevelDone(int n)
 {
-    banners.push_back(n >= 1 ? std::to_string(n) + " Farben \xfc" "brig!" : "Level geschafft!");
+    banners.push_back(n >= 1 ? std::to_string(n) + " Farben \xf3" "brig!" : "Level geschafft!");
     messageShowing = true;
     messageHoldLeft = n >= 1 ? SHORT_MESSAGE_MS : LONG_MESSAGE_MS;
     messageScale = 1.0;
