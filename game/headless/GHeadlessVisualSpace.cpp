@@ -48,7 +48,7 @@ void GHeadlessVisualSpace::ShowLevelNumber(int level)
 
 void GHeadlessVisualSpace::ShowLevelDone(int n)
 {
-    banners.push_back(n >= 1 ? std::to_string(n) + " Farben \xfc" "brig!" : "Level geschafft!");
+    banners.push_back(n >= 1 ? std::to_string(n) + " Farben \xf3" "brig!" : "Level geschafft!");
     messageShowing = true;
     messageHoldLeft = n >= 1 ? SHORT_MESSAGE_MS : LONG_MESSAGE_MS;
     messageScale = 1.0;
@@ -74,7 +74,12 @@ void GHeadlessVisualSpace::RemoveBonusIcon(int kind)
                 icons.end());
 }
 
-std::unique_ptr<GIVBubble> GHeadlessVisualSpace::CreateBubbleVisual(int) { return std::make_unique<GHeadlessBubbleVisual>(); }
+std::unique_ptr<GIVBubble> GHeadlessVisualSpace::CreateBubbleVisual(int kind)
+{
+    auto visual = std::make_unique<GHeadlessBubbleVisual>();
+    visual->classKind = kind;
+    return visual;
+}
 
 std::unique_ptr<GIVGun> GHeadlessVisualSpace::CreateGunVisual() { return std::make_unique<GHeadlessGunVisual>(); }
 

@@ -32,7 +32,7 @@ TEST_F(GHeadlessVisualSpaceTest, BannerShowsForItsTimePlusTheShrink)
         EXPECT_LE(shown, hold + 1000 + 20);
         EXPECT_FALSE(scene.BlocksGameUpdate());
     }
-    EXPECT_EQ(scene.banners, (std::vector<std::string>{"2 Farben \xfc" "brig!", "Level geschafft!"}));
+    EXPECT_EQ(scene.banners, (std::vector<std::string>{"2 Farben \xf3" "brig!", "Level geschafft!"}));
 }
 
 TEST_F(GHeadlessVisualSpaceTest, LauncherIsReadyAfterItsReloadAndAtOnceOnReset)

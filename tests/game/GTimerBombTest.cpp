@@ -34,6 +34,8 @@ TEST_F(GTimerBombTest, ActivationArmsOnceWithATimerOf500To2500)
 
 TEST_F(GTimerBombTest, BlackBecomesWhiteOtherColoursStay)
 {
+    // Only the setter turns black white; the constructor takes the colour as given.
+    EXPECT_EQ(GTimerBomb(COLOUR_BLACK, nullptr).GetColor(), COLOUR_BLACK);
     GTimerBomb bomb(0, nullptr);
     for (int c : {0, 5, 13, -1}) {
         bomb.SetColor(c, true);
