@@ -74,6 +74,21 @@ TEST_F(GTimerBombTest, ABusyGridMakesTheBombRetryAndItExplodesOnce)
     EXPECT_FALSE(bomb->Visual()->ticking);
 }
 
+// Unlike the other kinds, the bomb's own keys decide its load.
+TEST_F(GTimerBombTest, OwnKeysLoadEvenWithoutTheBaseKeys)
+{
+    OKeyValueStore store;
+    store.SetFloat("G.Bubble0.timer", 750.0f, "");
+    store.SetInt("G.Bubble0.is_activated", 1, "");
+    store.SetInt("G.Bubble0.radius", 2, "");
+    GTimerBomb loaded(0, nullptr);
+    EXPECT_TRUE(loaded.Load(store, "G", 0));
+    EXPECT_TRUE(loaded.IsActivated());
+    EXPECT_DOUBLE_EQ(loaded.GetTimer(), 750.0);
+    EXPECT_EQ(loaded.GetRadius(), 2);
+    EXPECT_TRUE(loaded.Visual()->ticking);
+}
+
 TEST_F(GTimerBombTest, ASavedRadiusOutOfRangeIsRefused)
 {
     OKeyValueStore store;
