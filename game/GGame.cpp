@@ -1,5 +1,6 @@
 #include "game/GGame.h"
 
+#include "core/OLog.h"
 #include "game/GBubble.h"
 #include "game/GGrid.h"
 #include "game/GGridConstants.h"
@@ -15,6 +16,7 @@
 #include "game/GTryLeft.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -111,7 +113,13 @@ void GGame::SetState(int s)
     if (g_VisualSpace) {
         g_VisualSpace->ShrinkLevelBanner();
     }
-    GameState = s;
+    if (!IsValidState(s)) {
+        g_Log.Error("GGame::SetState: no state %d", s);
+        return;
+    }
+    if (EnterState(s)) {
+        GameState = s;
+    }
 }
 
 void GGame::DropFlyBubble()
@@ -278,11 +286,16 @@ int GGame::ChooseColour(int kind, const std::vector<int>* given)
 
 int GGame::GetScore() const { return score ? score->GetValue() : 0; }
 
-void GGame::StoreScore(int value)
+void GGame::StoreScore(double value)
 {
-    score->SetValue(value);
+    // A huge score saturates: converting a double past int's range is undefined.
+    const int stored = std::isnan(value) ? 0
+                       : value >= double(INT_MAX) ? INT_MAX
+                       : value <= double(INT_MIN) ? INT_MIN
+                                                  : int(value);
+    score->SetValue(stored);
     if (!IsDemo() && g_Shell) {
-        g_Shell->Options().iScore = value;
+        g_Shell->Options().iScore = stored;
     }
 }
 
@@ -290,7 +303,7 @@ void GGame::ScoreBurstBubble(GBubble*)
 {
     if (!is_sniper_mode && score && grid) {
         const int k = grid->GetNumDiedBubbles();
-        StoreScore(int(std::trunc(score->GetValue() + (k / 3.0 + 1.0) * multiply_score_coeff)));
+        StoreScore(std::trunc(score->GetValue() + (k / 3.0 + 1.0) * multiply_score_coeff));
     }
     UpdateColours();
 }
@@ -301,7 +314,7 @@ void GGame::ScoreDroppedBubble(GBubble*)
         return;
     }
     const int k = grid->GetNumBangedBubbles();
-    StoreScore(int(std::trunc(score->GetValue() + 2.0 * (k / 3.0 + 1.0) * multiply_score_coeff)));
+    StoreScore(std::trunc(score->GetValue() + 2.0 * (k / 3.0 + 1.0) * multiply_score_coeff));
 }
 
 bool GGame::UpdateColours()
@@ -309,6 +322,13 @@ bool GGame::UpdateColours()
     if (!grid || !gun) {
         return true;
     }
+    const bool bursting = grid->GetState() == GRID_BURST;
+    CheckColours(bursting, bursting && !FlyBubble);
+    return true;
+}
+
+void GGame::CheckColours(bool replaceNext, bool replaceCurrent)
+{
     grid->CollectColours(new_color_list);
     if (FlyBubble) {
         const int c = FlyBubble->GetColor();
@@ -319,21 +339,19 @@ bool GGame::UpdateColours()
     if (new_color_list.size() != color_list.size()) {
         is_color_removed = true;
     }
-    const bool bursting = grid->GetState() == GRID_BURST;
     auto vanished = [this](int c) {
         return !Contains(new_color_list, c) && !new_color_list.empty() && c != COLOUR_JOKER && c != COLOUR_BLACK;
     };
-    if (bursting && vanished(gun->GetNextColour())) {
+    if (replaceNext && vanished(gun->GetNextColour())) {
         const int kind = ChooseBonusID();
         gun->OverrideNext(ChooseColour(kind, &new_color_list), kind);
         is_color_removed = true;
     }
-    if (bursting && !FlyBubble && vanished(gun->GetCurrentColour())) {
+    if (replaceCurrent && vanished(gun->GetCurrentColour())) {
         const int kind = ChooseBonusID();
         gun->OverrideCurrent(ChooseColour(kind, &new_color_list), kind);
         is_color_removed = true;
     }
-    return true;
 }
 
 void GGame::SetMultiplyScore(int coeff, int turns)

@@ -2,6 +2,7 @@
 
 #include "game/GWall.h"
 
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -57,6 +58,48 @@ public:
     virtual void StartLevel(int level);
     virtual void LoadLevelSettings();
 
+    // The state machine: one Update per frame while no screen is open.
+    virtual bool Update(double dt, double realDt);
+    virtual void StartDemo();
+    virtual void StopDemo();
+    virtual void Pause();
+    virtual void Resume();
+    // (x, y) is the aim point on the playing plane.
+    virtual void Shoot(double x, double y, bool byPlayer);
+    virtual void OnKeyDown(int key, int flags);
+    virtual void OnKeyUp(int key, int flags);
+    virtual void OnMouseDown(int x, int y);
+    virtual void OnMouseUp(int x, int y);
+    virtual void OnStateStart() {}
+    virtual void OnStateLevelIntro() {}
+    virtual void OnStateLevelEnd() {}
+    virtual void OnStateGameEnd() {}
+    virtual void OnStateAiming();
+    virtual void OnStateResolve();
+    virtual void OnStateColourGone() {}
+    virtual void OnStateMissed() {}
+    virtual void OnStateUnused() {}
+    virtual void OnStateFlying() {}
+    virtual void OnStateAddLines() {}
+    virtual void OnStateLevelCleared() {}
+    virtual void OnStateLost() {}
+    // True: Update steps again within the same frame.
+    virtual bool Step();
+    virtual GVector2 ComputeAim();
+
+    static constexpr bool IsValidState(int s) { return s >= STATE_START && s <= STATE_LOST; }
+    static constexpr int SOUND_COLOUR_GONE = 12;
+    static constexpr int SOUND_NO_BURST = 17;
+    static constexpr int SOUND_LOST = 23;
+    static constexpr int SOUND_LEVEL_CLEARED = 40;
+    static constexpr int SOUND_LEVEL_INTRO = 42;
+    static constexpr int PAUSE_KEY = 19;
+    static constexpr int DEMO_WAIT_STEPS = 100;
+    static constexpr double PLAY_FRAME_MS = 1.0;
+    static constexpr double PAUSED_FRAME_MS = 30.0;
+    // A shot fired while reloading lets the launcher run this long to finish.
+    static constexpr double RELOAD_FINISH_MS = 10.0;
+
     int ChooseBonusID();
     // list: the colours to draw from; null or empty takes color_list.
     int ChooseColour(int kind, const std::vector<int>* list);
@@ -98,8 +141,9 @@ public:
 
 protected:
     bool IsDemo() const { return i_state == RUN_DEMO; }
-    // Stores a score and, outside the demonstration, the option that follows it.
-    void StoreScore(int value);
+    // Stores a score and, outside the demonstration, the option that follows it;
+    // kept within int.
+    void StoreScore(double value);
     // The held shot bubble leaves the physics and the scene and is deleted.
     void DropFlyBubble();
 
@@ -112,4 +156,25 @@ protected:
     std::unique_ptr<GWall> walls[WALL_COUNT];
     GWall* wallPointers[WALL_COUNT] = {};
     std::unique_ptr<GPath> path;
+
+    // State machine helpers.
+    bool IsPaused() const { return i_state == RUN_PAUSED; }
+    bool IsBannerShowing() const;
+    void PlaySound(int id) const;
+    // The entry action of s; false when s is not to be stored.
+    bool EnterState(int s);
+    bool EnterAiming();
+    bool EnterColourGone();
+    bool LandShot();
+    void StepLevelIntro();
+    void StepLevelEnd();
+    void StepGameEnd();
+    void StepAiming();
+    void StepResolve();
+    // The colours present (with a held shot's), and the launcher's bubbles of a
+    // vanished colour replaced where allowed.
+    void CheckColours(bool replaceNext, bool replaceCurrent);
+    // Input received, unless none is awaited.
+    void AcknowledgeInput();
+    std::deque<int> cluster; // the groups of one landing
 };

@@ -27,6 +27,14 @@ public:
     virtual void PlaySound(int id, bool interrupt) = 0;
     virtual void PauseMusic() = 0;
     virtual void ResumeMusic() = 0;
+    // The window's frame interval in ms, with or without sleeping while idle.
+    virtual void SetFrameRate(double intervalMs, bool idleSleep) = 0;
+    // A screen is open (the window has a current interface).
+    virtual bool IsScreenOpen() const = 0;
+
+    // Steps the demonstration's level intro still waits; shared by every game
+    // of the run and never reset between games.
+    int demoWait = 100;
 };
 
 // Set by the shell before any game exists.

@@ -24,6 +24,12 @@ public:
     }
     void PauseMusic() override { musicPaused = true; }
     void ResumeMusic() override { musicPaused = false; }
+    void SetFrameRate(double intervalMs, bool idleSleep) override
+    {
+        frameInterval = intervalMs;
+        idleSleeping = idleSleep;
+    }
+    bool IsScreenOpen() const override { return screenOpen; }
 
     int CountSound(int id) const;
 
@@ -32,6 +38,9 @@ public:
     std::vector<int> sounds;
     std::vector<bool> interrupts;
     bool musicPaused = false;
+    double frameInterval = 1.0;
+    bool idleSleeping = false;
+    bool screenOpen = false;
 
 private:
     GIShell* previous = nullptr;

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# glimmersim plays strategy games to their end, deterministically, and refuses bad arguments.
+set -euo pipefail
+tool=$1
+config=$(cd "$(dirname "$tool")/../.." && pwd)/run/DATA/bubbles.cfg
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+[ -f "$config" ] || fail "no generated level file at $config"
+
+for args in "--seed 1" "--seed 2" "--seed 3" "--seed 17 --level 2" "--seed 5 --sniper" "--seed 9 --dt 7.5"; do
+  # shellcheck disable=SC2086
+  "$tool" --config "$config" --autoplay --frames 100000 $args > first.txt || fail "$args did not end the game"
+  # shellcheck disable=SC2086
+  "$tool" --config "$config" --autoplay --frames 100000 $args > second.txt
+  cmp first.txt second.txt || fail "$args printed different bytes twice"
+  final=$(tail -n 1 first.txt)
+  [[ $final =~ ^score\ [0-9]+,\ levels\ ([0-9]+),\ frames\ [0-9]+,\ errors\ 0$ ]] || fail "$args final line: $final"
+  levels=${BASH_REMATCH[1]}
+  [ "$(grep -c '^level ' first.txt)" -eq "$levels" ] || fail "$args: $levels levels but other level lines"
+  [ "$(grep -c ': lost,' first.txt)" -eq 1 ] || fail "$args: a strategy game ends with exactly one lost level"
+  tail -n 2 first.txt | head -n 1 | grep -q ': lost,' || fail "$args: the lost level is not the last"
+done
+"$tool" --config "$config" --seed 1 > a.txt
+"$tool" --config "$config" --seed 4 > b.txt
+cmp -s a.txt b.txt && fail "different seeds played the same game"
+
+# A budget too small to end the game is reported by the exit status.
+set +e
+"$tool" --config "$config" --frames 10 > /dev/null
+[ $? -eq 1 ] || fail "an unfinished game did not exit 1"
+"$tool" --frames 0 > /dev/null 2>&1
+[ $? -eq 2 ] || fail "--frames 0 was accepted"
+"$tool" --dt nan > /dev/null 2>&1
+[ $? -eq 2 ] || fail "--dt nan was accepted"
+"$tool" --bogus > /dev/null 2>&1
+[ $? -eq 2 ] || fail "an unknown option was accepted"
+printf 'not encrypted' > broken.cfg
+"$tool" --config broken.cfg > /dev/null 2>&1
+[ $? -eq 3 ] || fail "a broken level file was accepted"
+set -e
+echo "glimmersim: games end and repeat byte for byte"

@@ -1,0 +1,222 @@
+// glimmersim: runs whole games of the rules on the headless presentation.
+//
+//   glimmersim [--config PATH] [--kind 0|1] [--sniper] [--level N] [--seed N]
+//              [--dt MS] [--frames N] [--autoplay | --demo]
+//
+// Prints one line per level played and a final line. Exit status: 0 the game
+// ended (a demonstration: the frame budget was used up), 1 the frame budget ran
+// out before the end, 2 bad arguments, 3 the level file cannot be used.
+#include "GSimPlayer.h"
+
+#include "core/ODataFileKind.h"
+#include "core/OEncryptedFile.h"
+#include "core/OLog.h"
+#include "game/GGame.h"
+#include "game/GGun.h"
+#include "game/GLevelConfig.h"
+#include "game/GScoreCounter.h"
+#include "game/headless/GHeadlessShell.h"
+#include "game/headless/GHeadlessVisualSpace.h"
+#include "platform/PNumber.h"
+#include "platform/PRandom.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+struct Options {
+    std::string config;
+    int kind = 0;
+    bool sniper = false;
+    int level = 0;
+    int seed = 1;
+    double dt = 16.0;
+    long long frames = 200000;
+    bool demo = false;
+};
+
+int Usage(const char* why)
+{
+    std::fprintf(stderr, "glimmersim: %s\n"
+                         "usage: glimmersim [--config PATH] [--kind 0|1] [--sniper] [--level N] [--seed N]\n"
+                         "                  [--dt MS] [--frames N] [--autoplay | --demo]\n",
+                 why);
+    return 2;
+}
+
+// A whole decimal number within [lo, hi].
+bool ParseInt(const char* text, long long lo, long long hi, long long& out)
+{
+    const char* end = nullptr;
+    const int value = PParseInt(text, &end);
+    if (!end || end == text || *end != '\0' || value < lo || value > hi) {
+        return false;
+    }
+    out = value;
+    return true;
+}
+
+bool ParseOptions(int argc, char** argv, Options& o, std::string& error)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        long long n = 0;
+        if (a == "--sniper") {
+            o.sniper = true;
+        } else if (a == "--autoplay") {
+            o.demo = false;
+        } else if (a == "--demo") {
+            o.demo = true;
+        } else if (!hasValue) {
+            error = "unknown option or missing value: " + a;
+            return false;
+        } else if (a == "--config") {
+            o.config = argv[++i];
+        } else if (a == "--kind") {
+            if (!ParseInt(argv[++i], 0, 1, n)) {
+                error = "--kind takes 0 or 1";
+                return false;
+            }
+            o.kind = int(n);
+        } else if (a == "--level") {
+            if (!ParseInt(argv[++i], 0, 1000000, n)) {
+                error = "--level takes a number from 0 to 1000000";
+                return false;
+            }
+            o.level = int(n);
+        } else if (a == "--seed") {
+            if (!ParseInt(argv[++i], 0, 2147483647, n)) {
+                error = "--seed takes a number from 0 up";
+                return false;
+            }
+            o.seed = int(n);
+        } else if (a == "--frames") {
+            if (!ParseInt(argv[++i], 1, 2147483647, n)) {
+                error = "--frames takes a number from 1 up";
+                return false;
+            }
+            o.frames = n;
+        } else if (a == "--dt") {
+            const char* text = argv[++i];
+            const char* end = nullptr;
+            const double dt = PParseDouble(text, &end);
+            if (!end || end == text || *end != '\0' || !(dt > 0 && dt <= 100)) {
+                error = "--dt takes milliseconds above 0 and at most 100";
+                return false;
+            }
+            o.dt = dt;
+        } else {
+            error = "unknown option: " + a;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool LoadConfig(const Options& o, GLevelConfig& config)
+{
+    if (o.config.empty()) {
+        return config.Load();
+    }
+    const ODataFileKind* kind = FindDataFileKindByName("config");
+    std::string text;
+    if (!kind || !ReadEncryptedFile(o.config.c_str(), text, kind->key, PPathOrigin::USER)) {
+        g_Log.Error("glimmersim: %s cannot be read or decrypted", o.config.c_str());
+        return false;
+    }
+    return config.LoadFromText(text);
+}
+
+// Follows one game and prints a line for every level that ends.
+class Recorder {
+public:
+    explicit Recorder(GGame& g)
+        : game(g)
+    {
+    }
+    void AfterFrame()
+    {
+        const int state = game.GameState;
+        if (state == GGame::STATE_LEVEL_END && lastState != GGame::STATE_LEVEL_END) {
+            std::printf("level %d: %s, shots %d, score %d\n", game.LevelNumber, game.is_ok_game ? "cleared" : "lost",
+                        shots, game.GetScore());
+            ++levels;
+            shots = 0;
+        }
+        lastState = state;
+    }
+    void CountShot() { ++shots; }
+    int Levels() const { return levels; }
+
+private:
+    GGame& game;
+    int lastState = -1;
+    int shots = 0;
+    int levels = 0;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options o;
+    std::string error;
+    if (!ParseOptions(argc, argv, o, error)) {
+        return Usage(error.c_str());
+    }
+    if (o.kind != 0) {
+        std::fprintf(stderr, "glimmersim: the arcade game is not available yet\n");
+        return 2;
+    }
+    GHeadlessVisualSpace scene;
+    GHeadlessShell shell;
+    GLevelConfig config;
+    if (!LoadConfig(o, config)) {
+        std::fprintf(stderr, "glimmersim: cannot use the level file %s\n",
+                     o.config.empty() ? GLevelConfig::FILE_NAME : o.config.c_str());
+        return 3;
+    }
+    PSeedRandom(unsigned(o.seed));
+    GGame game;
+    if (!game.Init(&config)) {
+        std::fprintf(stderr, "glimmersim: the game cannot start\n");
+        return 3;
+    }
+    game.NewGame(o.level, o.sniper);
+    if (o.demo) {
+        game.StartDemo();
+    }
+
+    Recorder recorder(game);
+    long long frame = 0;
+    bool over = false;
+    for (; frame < o.frames && !over; ++frame) {
+        scene.Update(o.dt);
+        game.Update(o.dt, o.dt);
+        recorder.AfterFrame();
+        over = std::find(shell.commands.begin(), shell.commands.end(), int(GIShell::CMD_GAME_OVER)) !=
+               shell.commands.end();
+        if (over || o.demo) {
+            continue;
+        }
+        // The player answers every wait for a click, once no banner blocks it.
+        if (game.input_ack == 0 && !scene.IsBannerShowing()) {
+            game.OnMouseUp(0, 0);
+        }
+        if (game.GameState == GGame::STATE_AIMING && game.input_ack < 0) {
+            if (const auto aim = GSimPlayer::ChooseAim(game)) {
+                game.Shoot(aim->x, aim->y, true);
+                if (game.GameState == GGame::STATE_FLYING) {
+                    recorder.CountShot();
+                }
+            }
+        }
+    }
+    std::printf("score %d, levels %d, frames %lld, errors %d\n", game.GetScore(), recorder.Levels(), frame,
+                g_Log.GetErrorCount());
+    return (over || o.demo) ? 0 : 1;
+}
