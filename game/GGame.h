@@ -1,9 +1,11 @@
 #pragma once
 
+#include "game/GVector2.h"
 #include "game/GWall.h"
 
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 class GBubble;
@@ -14,6 +16,7 @@ class GPath;
 class GPhysicalSpace;
 class GScoreCounter;
 class GTryLeft;
+class OKeyValueStore;
 
 // The game in play: owns the grid, the launcher, the physics space with its
 // four walls, the aiming-line holder, the score counter and the tries counter.
@@ -177,4 +180,30 @@ protected:
     // Input received, unless none is awaited.
     void AcknowledgeInput();
     std::deque<int> cluster; // the groups of one landing
+
+public:
+    // Saved games: "game.sav" across runs, "tmp.sav" for the player's game
+    // during the demonstration. Both are outside input.
+    static constexpr const char* SAVE_FILE = "game.sav";
+    static constexpr const char* DEMO_SAVE_FILE = "tmp.sav";
+    static constexpr int MAX_SAVED_COLOURS = 100;
+
+    // False (logged) when the file could not be written; the old file is kept.
+    [[nodiscard]] bool SaveToFile(const char* fileName);
+    // False when the file is missing, unreadable or damaged, or was saved by a
+    // game of another kind: a new game at level 0 has then been started.
+    bool LoadFromFile(const char* fileName);
+    // The same from the decrypted text.
+    bool RestoreFromText(const std::string& text);
+    [[nodiscard]] bool SaveGame();
+    void LoadGame();
+
+protected:
+    // The checks of a saved store that need no change to the game; logs the first failure.
+    [[nodiscard]] bool CheckSavedGame(OKeyValueStore& store) const;
+    // Restores the saved store into this game; false at the first damaged part.
+    [[nodiscard]] bool RestoreSavedGame(OKeyValueStore& store);
+    [[nodiscard]] bool RestoreFlyBubble(OKeyValueStore& store);
+    // A new game at level 0, in the variant the options ask for.
+    void StartAnew();
 };

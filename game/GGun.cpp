@@ -224,6 +224,11 @@ bool GGun::Load(OKeyValueStore& store, const char* prefix)
             *f.value = 0;
             return false;
         }
+        if (!f.isKind && !IsValidColour(value)) {
+            g_Log.Error("GGun::Load: bad colour %d in %s", value, key.c_str());
+            *f.value = 0;
+            return false;
+        }
         *f.value = value;
     }
     SetCurrent(currentColour, currentKind);

@@ -32,8 +32,10 @@ set +e
 [ $? -eq 1 ] || fail "an unfinished game did not exit 1"
 "$tool" --frames 0 > /dev/null 2>&1
 [ $? -eq 2 ] || fail "--frames 0 was accepted"
-"$tool" --dt nan > /dev/null 2>&1
-[ $? -eq 2 ] || fail "--dt nan was accepted"
+for dt in nan 0.5 101; do
+  "$tool" --dt $dt > /dev/null 2>&1
+  [ $? -eq 2 ] || fail "--dt $dt was accepted"
+done
 "$tool" --bogus > /dev/null 2>&1
 [ $? -eq 2 ] || fail "an unknown option was accepted"
 printf 'not encrypted' > broken.cfg

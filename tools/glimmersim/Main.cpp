@@ -104,8 +104,9 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error)
             const char* text = argv[++i];
             const char* end = nullptr;
             const double dt = PParseDouble(text, &end);
-            if (!end || end == text || *end != '\0' || !(dt > 0 && dt <= 100)) {
-                error = "--dt takes milliseconds above 0 and at most 100";
+            // The window runs no frame before 1 ms, and the physics moves in whole ms.
+            if (!end || end == text || *end != '\0' || !(dt >= 1 && dt <= 100)) {
+                error = "--dt takes milliseconds from 1 to 100";
                 return false;
             }
             o.dt = dt;
