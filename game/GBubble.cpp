@@ -10,7 +10,12 @@ GBubble::GBubble() = default;
 
 GBubble::GBubble(int c) { CreateParts(c); }
 
-GBubble::~GBubble() = default;
+GBubble::~GBubble()
+{
+    // The visual reads the model's scale until it is gone.
+    visual.reset();
+    model.reset();
+}
 
 std::string GBubble::Key(const char* prefix, int index, const char* field)
 {
@@ -47,7 +52,8 @@ void GBubble::BuildBonusParts(int c)
 
 void GBubble::FinishBonus(int c)
 {
-    SetColor(c, true);
+    // The base setter: a timer bomb keeps the colour it is made with.
+    GBubble::SetColor(c, true);
     visual->SetColor(c);
 }
 

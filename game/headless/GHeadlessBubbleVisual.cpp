@@ -8,6 +8,10 @@ void GHeadlessBubbleVisual::Create(int c, const float* scaleVector)
 {
     scale = scaleVector;
     created = true;
+    // A bonus visual knows its own kind; the plain bubble and the rock set theirs.
+    if (classKind >= BONUS_REMOVE_LINE && classKind <= BONUS_SUPERMAN) {
+        kind = classKind;
+    }
     SetColor(c);
 }
 

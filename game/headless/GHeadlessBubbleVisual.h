@@ -23,6 +23,7 @@ public:
     void SetBodyActive(bool flag) override { bodyActive = flag; }
     void StartTicking() override;
 
+    int classKind = 0; // the kind (GBonusID) the factory made this visual for
     int colour = -1;
     int repaintColour = 0;
     const float* scale = nullptr;

@@ -74,7 +74,12 @@ void GHeadlessVisualSpace::RemoveBonusIcon(int kind)
                 icons.end());
 }
 
-std::unique_ptr<GIVBubble> GHeadlessVisualSpace::CreateBubbleVisual(int) { return std::make_unique<GHeadlessBubbleVisual>(); }
+std::unique_ptr<GIVBubble> GHeadlessVisualSpace::CreateBubbleVisual(int kind)
+{
+    auto visual = std::make_unique<GHeadlessBubbleVisual>();
+    visual->classKind = kind;
+    return visual;
+}
 
 std::unique_ptr<GIVGun> GHeadlessVisualSpace::CreateGunVisual() { return std::make_unique<GHeadlessGunVisual>(); }
 

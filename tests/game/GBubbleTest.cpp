@@ -40,6 +40,24 @@ TEST_F(GBubbleTest, ConstructedWithColourHasItsPartsAtTheOrigin)
     EXPECT_EQ(VisualOf(b).scale, &b.Model()->scale.x);
 }
 
+// Each kind's visual plays its own appearance sound: the kind number, 22 for
+// white and 16 for black, except for the superman.
+TEST_F(GBubbleTest, EveryKindsVisualHasItsKindAndAppearanceSound)
+{
+    GGrid grid;
+    RecordingGame game;
+    grid.Create(&game, nullptr, 2, 2, 9);
+    for (int kind = 0; kind < BONUS_KIND_COUNT; ++kind) {
+        std::unique_ptr<GBubble> b(grid.MakeBubbleOfKind(kind));
+        b->SetColor(kind == BONUS_SUPERMAN ? COLOUR_JOKER : 3, true);
+        sounds.clear();
+        b->SetState(BUBBLE_APPEAR_LEVEL);
+        const int expected = kind == BONUS_ROCK ? 16 : kind;
+        EXPECT_EQ(b->Visual()->kind, kind);
+        EXPECT_EQ(sounds, std::vector<int>{expected}) << "kind " << kind;
+    }
+}
+
 TEST_F(GBubbleTest, StateSetsVisualStateAndSoundOnlyWhenActive)
 {
     struct Case {

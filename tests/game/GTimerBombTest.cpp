@@ -34,6 +34,8 @@ TEST_F(GTimerBombTest, ActivationArmsOnceWithATimerOf500To2500)
 
 TEST_F(GTimerBombTest, BlackBecomesWhiteOtherColoursStay)
 {
+    // Only the setter turns black white; the constructor takes the colour as given.
+    EXPECT_EQ(GTimerBomb(COLOUR_BLACK, nullptr).GetColor(), COLOUR_BLACK);
     GTimerBomb bomb(0, nullptr);
     for (int c : {0, 5, 13, -1}) {
         bomb.SetColor(c, true);
@@ -70,6 +72,21 @@ TEST_F(GTimerBombTest, ABusyGridMakesTheBombRetryAndItExplodesOnce)
     bomb->Update(1000);
     EXPECT_EQ(presentation.shell.CountSound(41), 1);
     EXPECT_FALSE(bomb->Visual()->ticking);
+}
+
+// Unlike the other kinds, the bomb's own keys decide its load.
+TEST_F(GTimerBombTest, OwnKeysLoadEvenWithoutTheBaseKeys)
+{
+    OKeyValueStore store;
+    store.SetFloat("G.Bubble0.timer", 750.0f, "");
+    store.SetInt("G.Bubble0.is_activated", 1, "");
+    store.SetInt("G.Bubble0.radius", 2, "");
+    GTimerBomb loaded(0, nullptr);
+    EXPECT_TRUE(loaded.Load(store, "G", 0));
+    EXPECT_TRUE(loaded.IsActivated());
+    EXPECT_DOUBLE_EQ(loaded.GetTimer(), 750.0);
+    EXPECT_EQ(loaded.GetRadius(), 2);
+    EXPECT_TRUE(loaded.Visual()->ticking);
 }
 
 TEST_F(GTimerBombTest, ASavedRadiusOutOfRangeIsRefused)
