@@ -16,6 +16,7 @@
 #include "game/GTimerBomb.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -598,6 +599,8 @@ bool GGrid::IsSupported(int j, int from)
         }
         return false;
     }
+    // A rock met before the first bubble neighbour refuses the cell; a cell with no
+    // neighbour at all is still judged by whether the field stays in one piece.
     bool found = false;
     for (int axis = 0; axis < axesNumber && !found; ++axis) {
         for (int side = -1; side <= 1 && !found; side += 2) {
@@ -607,9 +610,6 @@ bool GGrid::IsSupported(int j, int from)
             }
             found = HoldsNonRock(n);
         }
-    }
-    if (!found) {
-        return false;
     }
     BackupCells();
     for (int i = 0; i < GetCellCount(); ++i) {
@@ -1175,7 +1175,9 @@ int GGrid::PickColor(int kind)
         GLevelConfig* config = Config();
         const int r = GRandomInt(0, 1000);
         if (config && r < config->GetBlackWhiteCoeff()) {
-            const int r2 = GRandomInt(0, coeff_black + coeff_white);
+            // Weights come from the level file or a save: add them without overflowing.
+            const long long both = std::clamp<long long>((long long)coeff_black + coeff_white, -1, INT_MAX);
+            const int r2 = GRandomInt(0, int(both));
             return r2 > coeff_black ? COLOUR_JOKER : COLOUR_BLACK;
         }
     }

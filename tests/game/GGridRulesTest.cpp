@@ -1,6 +1,7 @@
 #include "GridFixture.h"
 
 #include "game/GBubble.h"
+#include "game/GGridConstants.h"
 #include "game/GRandomInt.h"
 #include "game/GTimerBomb.h"
 
@@ -232,6 +233,47 @@ TEST_F(GGridRulesTest, RowsArePushedInOnlyWhileTheyFit)
     EXPECT_EQ(grid.GetState(), GRID_MOVE);
     RunToIdle(1000);
     EXPECT_EQ(GridText(grid), (std::vector<std::string>{"4444", "4444", "0000", "1...", "...."}));
+}
+
+// On 4-wide fields cell 4 touches cells 0, 5 and 8, and cell 0 touches 1, 4 and 5.
+TEST_F(GGridRulesTest, ANewHomeNeedsSupportAndInTheArcadeAFieldInOnePiece)
+{
+    const double d = double(g_GridDistance);
+    struct Case {
+        const char* why;
+        std::vector<std::string> rows;
+        bool arcade;
+        double speed; // arcade_speed: shifts the cell's centre towards (+) or away from (-) row 2
+        int cell, from;
+        bool supported;
+    };
+    const Case cases[] = {
+        {"strategy: a bubble neighbour", {"0...", "....", "...."}, false, 0, 4, -1, true},
+        {"strategy: a rock holds nothing", {"R...", "....", "...."}, false, 0, 4, -1, false},
+        {"arcade: joined to the rest", {"01..", "....", "...."}, true, 0, 4, 1, true},
+        {"arcade: a rock met first", {"R1..", "....", "...."}, true, 0, 4, 1, false},
+        {"arcade: the rest left apart", {"0.21", "....", "...."}, true, 0, 4, 3, false},
+        {"arcade: the only bubble, no neighbour", {"0...", "....", "...."}, true, 0, 10, 0, true},
+        {"arcade: a rock close below", {"01..", "....", "R..."}, true, 0.25 * d, 4, 1, false},
+        {"arcade: the rock left behind", {"01..", "....", "R..."}, true, -0.25 * d, 4, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        FillGrid(grid, &game, c.rows);
+        grid.is_arcade_mode = c.arcade;
+        grid.arcade_speed = c.speed;
+        EXPECT_EQ(grid.IsSupported(c.cell, c.from), c.supported);
+        EXPECT_EQ(GridText(grid), c.rows) << "the field is left as it was";
+    }
+
+    grid.is_arcade_mode = false;
+    FillGrid(grid, &game, {"0...", "....", "...."});
+    for (int draw : {0, 1, 2, 3}) {
+        GSetRandomSource([draw] { return draw; });
+        EXPECT_EQ(grid.RandomFreeNeighbour(0, 0, 0), draw % 2 == 0 ? 4 : 5) << "never row 0";
+    }
+    FillGrid(grid, &game, {"R...", "....", "...."});
+    EXPECT_EQ(grid.RandomFreeNeighbour(0, 0, 0), -1);
 }
 
 TEST_F(GGridRulesTest, ColoursInPlayInOrderOfFirstAppearance)

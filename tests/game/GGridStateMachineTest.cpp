@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <deque>
 #include <set>
 
@@ -203,6 +204,7 @@ TEST_F(GGridStateMachineTest, FactoryFallsBackToPlainBubbles)
         std::vector<int> colours;
         std::deque<int> draws;
         int kind, colour;
+        int white = 0, black = 0;
     };
     const Case cases[] = {
         // no bonus chance: r = 0 is not below 0; the colour is draw 2 mod 3
@@ -218,12 +220,14 @@ TEST_F(GGridStateMachineTest, FactoryFallsBackToPlainBubbles)
         {"@bonus_coeff=1001\n", 10, {}, {0, 3, 0}, BONUS_REMOVE_LINE, COLOUR_JOKER},
         // a total that is not positive draws nothing
         {"@bonus_coeff=1001\n@superman_coeff=-20\n", 10, {3}, {0, 0, 0}, BONUS_PLAIN, 3},
+        // black and white weights too large to add: the draw still runs over both
+        {"@black_white_coeff=1001\n", 0, {0, 1, 2}, {0, 0, 7}, BONUS_PLAIN, COLOUR_JOKER, INT_MAX, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
         UseConfig(4, 4, c.keys);
         colours = c.colours;
-        grid.SetWeights(0, 0, c.weights, 0, 0, 0, 0, 0, 0, 0);
+        grid.SetWeights(c.white, c.black, c.weights, 0, 0, 0, 0, 0, 0, 0);
         ScriptedDraws draws(c.draws);
         std::unique_ptr<GBubble> b(grid.CreateBubble(0, BUBBLE_NORMAL));
         EXPECT_EQ(b->GetBonusID(), c.kind);
@@ -267,6 +271,36 @@ TEST_F(GGridStateMachineTest, ArcadeFieldSinksOneRowAndRefillsTheTop)
         EXPECT_TRUE(grid.Cell(i)->IsActive()) << "the new top row is active at once";
         EXPECT_EQ(grid.Cell(i)->GetState(), BUBBLE_NORMAL);
     }
+}
+
+TEST_F(GGridStateMachineTest, ArcadeBubblesCloseToARockMoveAwayOrBurstUnscored)
+{
+    // Cell 9 sits next to the rock in cell 8; moved within one unit of it, it hops
+    // to the first supported free cell (4).
+    FillGrid(grid, &game, {"0...", ".0..", "R0..", "...."});
+    grid.SetArcade(true, 0, 0);
+    GBubble* close = grid.Cell(9);
+    const GVector2 rock = grid.Cell(8)->GetPosition();
+    close->SetPosition(rock.x + 1.0, rock.y);
+    GSetRandomSource([] { return 0; });
+    grid.Step();
+    EXPECT_EQ(GridText(grid), (std::vector<std::string>{"0...", "00..", "R...", "...."}));
+    EXPECT_EQ(grid.Cell(4), close);
+    EXPECT_FALSE(close->Model()->IsInPlace()) << "it hops";
+    EXPECT_TRUE(grid.DyingBubbles().empty());
+
+    // With no free supported cell it bursts, and what then hangs free bursts too; nothing scores.
+    FillGrid(grid, &game, {"R1", ".2"});
+    grid.SetArcade(true, 0, 0);
+    const GVector2 bubble = grid.Cell(1)->GetPosition();
+    grid.Cell(0)->SetPosition(bubble.x + 0.5, bubble.y - 0.5);
+    grid.Step();
+    GSetRandomSource(nullptr);
+    EXPECT_EQ(GridText(grid), (std::vector<std::string>{"R.", ".."}));
+    EXPECT_EQ(grid.DyingBubbles().size(), 2u);
+    EXPECT_EQ(game.burst + game.dropped, 0);
+    EXPECT_EQ(grid.GetState(), GRID_FALL);
+    EXPECT_TRUE(grid.WorkQueue().empty());
 }
 
 TEST_F(GGridStateMachineTest, ArcadeFieldStopsWhenABubbleReachesTheBottom)
