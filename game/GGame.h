@@ -198,6 +198,12 @@ public:
     [[nodiscard]] bool SaveGame();
     void LoadGame();
 
+    // One Aiming step of the computer player, with the launcher ready: the aim
+    // is chosen at the first step and fired at the tenth.
+    void StepComputerPlayer();
+    static constexpr int AIM_ANGLE_COUNT = 36;
+    static constexpr int DEMO_SHOT_STEPS = 10;
+
 protected:
     // The checks of a saved store that need no change to the game; logs the first failure.
     [[nodiscard]] bool CheckSavedGame(OKeyValueStore& store) const;
@@ -206,4 +212,7 @@ protected:
     [[nodiscard]] bool RestoreFlyBubble(OKeyValueStore& store);
     // A new game at level 0, in the variant the options ask for.
     void StartAnew();
+
+    std::vector<double> aimAngles; // the aim search's candidates
+    std::deque<int> aimGroup;
 };

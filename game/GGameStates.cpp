@@ -259,8 +259,7 @@ void GGame::OnStateAiming()
 {
     if (IsDemo()) {
         if (gun->IsReady()) {
-            const GVector2 aim = ComputeAim();
-            Shoot(aim.x, aim.y, false);
+            StepComputerPlayer();
         }
         return;
     }
@@ -609,26 +608,4 @@ void GGame::Resume()
         g_Shell->ResumeMusic();
         g_Shell->SetFrameRate(PLAY_FRAME_MS, false);
     }
-}
-
-// Stand-ins until the demonstration player exists: the demonstration plays a
-// random level and aims straight up.
-void GGame::StartDemo()
-{
-    i_state = RUN_DEMO;
-    const int n = levelConfig ? levelConfig->GetNumLevels() : 1;
-    StartLevel(GRandomInt(0, std::max(n, 1) - 1));
-}
-
-void GGame::StopDemo()
-{
-    if (IsDemo()) {
-        i_state = RUN_PLAYING;
-    }
-}
-
-GVector2 GGame::ComputeAim()
-{
-    const GVector2 at = gun->GetPosition();
-    return GVector2(at.x, at.y - 10.0);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/GVector2.h"
+
 #include <string>
 
 // The options fields the rules read and write directly.
@@ -35,6 +37,9 @@ public:
     // Steps the demonstration's level intro still waits; shared by every game
     // of the run and never reset between games.
     int demoWait = 100;
+    // The computer player's aim point and its step counter, shared the same way.
+    GVector2 demoAim;
+    int demoStep = 0;
 };
 
 // Set by the shell before any game exists.
