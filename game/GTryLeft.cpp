@@ -70,6 +70,10 @@ void GTryLeft::ResetTries()
     ShowCounts();
 }
 
+// The level's count comes in here too; unkept, a negative one would make every
+// miss push rows and show a negative count.
+void GTryLeft::SetOriginalMaxTryLeft(int n) { OriginalMaxTryLeft = ClampTries(n, "SetOriginalMaxTryLeft"); }
+
 void GTryLeft::Update(double dt)
 {
     if (visual) {

@@ -27,7 +27,7 @@ public:
     // False when the tries ran out and rows are to be pushed in.
     bool UseTry();
     void ResetTries();
-    void SetOriginalMaxTryLeft(int n) { OriginalMaxTryLeft = n; }
+    void SetOriginalMaxTryLeft(int n);
     void Show();
     void Hide();
     void SetPosition(double x, double y);

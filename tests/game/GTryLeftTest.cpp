@@ -105,6 +105,8 @@ TEST_F(GTryLeftTest, CountsFromFilesAreKeptToWhatTheRowShows)
         ASSERT_TRUE(tries.Load(store, "Game"));
         EXPECT_EQ(tries.GetTryLeft(), c.kept) << c.given;
         EXPECT_EQ(tries.GetOriginalMaxTryLeft(), c.kept) << c.given;
+        tries.SetOriginalMaxTryLeft(c.given);
+        EXPECT_EQ(tries.GetOriginalMaxTryLeft(), c.kept) << c.given << " from the level on a vanished colour";
     }
 }
 
