@@ -184,7 +184,7 @@ protected:
     std::vector<int>* colorList = nullptr;
     std::vector<GBubble*> backupCells;
     GBubble* scratchCell = nullptr;
-    // Shared by all grids in the original design; there is one grid at a time.
+    // Meant to be shared by every grid; kept per grid, which differs only while two grids run.
     int BornDelayedWait = 20;
     int LastLowestRow = 0;
 };

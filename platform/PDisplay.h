@@ -48,6 +48,8 @@ public:
     virtual void PlaceWindow(PWindow* window, int x, int y, int width, int height) = 0;
     // The window whose context is current on this thread; null for none.
     virtual PWindow* FindThreadWindow() = 0;
+    // The window is being destroyed; a display that remembers it drops it.
+    virtual void ForgetWindow(PWindow* window) { (void)window; }
 };
 
 // The display through SDL; stays valid for the process.

@@ -94,6 +94,13 @@ bool PSDLDisplay::SetFullScreenMode(PWindow* window, const PDisplayMode& wanted)
     return false;
 }
 
+void PSDLDisplay::ForgetWindow(PWindow* window)
+{
+    if (lastWindow == window) {
+        lastWindow = nullptr;
+    }
+}
+
 void PSDLDisplay::ApplyFullScreenStyle(PWindow* window)
 {
     SDL_Window* native = Native(window);

@@ -9,6 +9,7 @@ class PSDLDisplay : public PDisplay {
 public:
     std::optional<PDisplayMode> GetCurrentMode() override;
     std::vector<PDisplayMode> ListModes() override;
+    void ForgetWindow(PWindow* window) override;
     bool SetFullScreenMode(PWindow* window, const PDisplayMode& mode) override;
     void ApplyFullScreenStyle(PWindow* window) override;
     void ReturnToDesktop(PWindow* window) override;

@@ -1,5 +1,7 @@
 #include "core/OWindow.h"
 
+#include "render/OScreenMode.h"
+
 #include "core/OLog.h"
 #include "platform/PMessageBox.h"
 #include "scene/OInterface.h"
@@ -50,7 +52,11 @@ OWindow::OWindow(OWindow* parentWindow, int x, int y, int width, int height)
     this->y = y;
 }
 
-OWindow::~OWindow() = default;
+OWindow::~OWindow()
+{
+    // The screen-mode code may still point at this window.
+    ForgetScreenModeWindow(handle);
+}
 
 void OWindow::SetWindowFactory(PWindowFactory newFactory)
 {

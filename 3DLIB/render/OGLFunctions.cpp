@@ -186,6 +186,7 @@ OGLFunctions OGLFunctions::System()
     t.copyTexSubImage1D = &glCopyTexSubImage1D;
     t.copyTexSubImage2D = &glCopyTexSubImage2D;
     t.readPixels = &glReadPixels;
+    t.pixelStorei = &glPixelStorei;
 
     t.build1DMipmaps = &gluBuild1DMipmaps;
     t.build2DMipmaps = &gluBuild2DMipmaps;

@@ -97,6 +97,7 @@ struct OGLFunctions {
         GLsizei width, GLsizei height);
     void (*readPixels)(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type,
         void* pixels);
+    void (*pixelStorei)(GLenum name, GLint value);
 
     // GLU.
     GLint (*build1DMipmaps)(GLenum target, GLint internalFormat, GLsizei width, GLenum format, GLenum type,

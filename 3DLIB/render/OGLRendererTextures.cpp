@@ -331,6 +331,10 @@ void OGLRenderer::CopyFrameBufferToTexture(int mode, OTexture* texture, bool rea
     if ((image->pixels == nullptr && keep) || image->width != width || image->height != height) {
         texture->Create(2, width, height, 10, keep);
         image = texture->GetImage();
+        if (image->width != width || image->height != height) {
+            // Refused as too large (logged): the old block cannot hold the region.
+            return;
+        }
     }
     if (!keep && !HasExtension(OGLExtensionTable::SGIS_GENERATE_MIPMAP)) {
         // Only level 0 is copied.
@@ -355,8 +359,17 @@ void OGLRenderer::CopyFrameBufferToTexture(int mode, OTexture* texture, bool rea
             gl.copyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, region.x, region.y, region.width, region.height);
         }
     } else if (image->pixels != nullptr) {
+        // The block's rows are the image's width long; a narrower region
+        // read packed would shear the picture it uploads.
+        const bool narrower = region.width < image->width;
+        if (narrower) {
+            gl.pixelStorei(GL_PACK_ROW_LENGTH, image->width);
+        }
         gl.readPixels(region.x, region.y, region.width, region.height, GetGLPixelFormat(image->dataFormat),
             GL_UNSIGNED_BYTE, image->pixels.get());
+        if (narrower) {
+            gl.pixelStorei(GL_PACK_ROW_LENGTH, 0);
+        }
         image->flags = OTexObject::FLAG_UPLOAD_PENDING;
     }
 }

@@ -219,6 +219,18 @@ void ResetScreenMode(bool freeSaved)
     }
 }
 
+void ForgetScreenModeWindow(PWindow* window)
+{
+    if (window == nullptr) {
+        return;
+    }
+    if (g_ScreenModeWindow == window) {
+        ResetScreenMode(true);
+        g_ScreenModeWindow = nullptr;
+    }
+    Display().ForgetWindow(window);
+}
+
 void ApplyFullScreenStyle()
 {
     Display().ApplyFullScreenStyle(g_ScreenModeWindow);

@@ -32,6 +32,9 @@ extern std::optional<PDisplayMode> g_SavedDisplayMode;
 bool ChangeScreenMode(PWindow* window, OScreenMode* request);
 // Gives the desktop its saved mode back and logs it; nothing when none is saved.
 void ResetScreenMode(bool freeSaved);
+// The window is going away: the desktop gets its mode back while the window
+// still exists, and nothing keeps a pointer to it.
+void ForgetScreenModeWindow(PWindow* window);
 // The listed refresh rate closest to frequency (85 when 0) for that size and
 // depth, the first listed on a tie; 0 when none is listed or an argument is 0.
 unsigned int PickRefreshRate(unsigned int width, unsigned int height, unsigned int bits, unsigned int frequency);

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
+#include <memory>
 #include <deque>
 #include <set>
 
@@ -301,6 +303,69 @@ TEST_F(GGridStateMachineTest, ArcadeBubblesCloseToARockMoveAwayOrBurstUnscored)
     EXPECT_EQ(game.burst + game.dropped, 0);
     EXPECT_EQ(grid.GetState(), GRID_FALL);
     EXPECT_TRUE(grid.WorkQueue().empty());
+}
+
+TEST_F(GGridStateMachineTest, ArcadeFieldSinksFasterBelowTheQuickAddCountAndSlowerWithTheTurtle)
+{
+    struct Case {
+        std::vector<std::string> rows;
+        bool turtle;
+        double factor;
+        bool quick;
+    };
+    const Case cases[] = {
+        {{"0000", "....", "...."}, false, 10 * std::sqrt(0.6), true},
+        {{"0000", "....", "...."}, true, 10 * std::sqrt(0.6) * 0.25, true},
+        {{"0000", "00..", "0000"}, false, 1, false},
+        {{"....", "....", "...."}, true, 0.25, false}, // an empty field takes no quick-add
+    };
+    UseConfig(4, 3, "@num_quick_add=10\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows[0] + c.rows[1] + c.rows[2]);
+        FillGrid(grid, &game, c.rows);
+        grid.SetArcade(true, 0.003, 0.003);
+        grid.quickAddStarted = false;
+        if (c.turtle) {
+            grid.StartTurtle();
+        } else {
+            grid.StopTurtle();
+        }
+        grid.Step(); // no time passes: the field does not move
+        EXPECT_NEAR(grid.arcade_speed, 0.003 * c.factor, 1e-12);
+        EXPECT_EQ(grid.quickAddStarted, c.quick);
+    }
+}
+
+TEST_F(GGridStateMachineTest, ArcadeWarningSoundsOnceForEachRowNearTheBottom)
+{
+    FillGrid(grid, &game, {"0...", "0...", "0...", "....", "...."});
+    grid.SetArcade(true, 0, 0);
+    grid.Step();
+    grid.Step();
+    EXPECT_EQ(presentation.shell.CountSound(26), 1) << "lowest row 2 = H - 3";
+    std::unique_ptr<GBubble> low(new GBubble(0));
+    ASSERT_TRUE(grid.PlaceBubble(low.get(), 16));
+    low.release();
+    grid.Step();
+    grid.Step();
+    EXPECT_EQ(presentation.shell.CountSound(26), 2) << "lowest row 4 = H - 1";
+}
+
+TEST_F(GGridStateMachineTest, APausedGridStillAnimatesAndDeletesDyingBubbles)
+{
+    FillGrid(grid, &game, {"01", ".."});
+    grid.BurstCell(0);
+    grid.Update(16);
+    ASSERT_EQ(grid.DyingBubbles().size(), 1u);
+    grid.SetPaused(true);
+    grid.BurstCell(1);
+    for (int frame = 0; frame * 16 <= GHeadlessBubbleVisual::ANIMATION_MS + 32; ++frame) {
+        grid.Update(16);
+    }
+    EXPECT_TRUE(grid.DyingBubbles().empty());
+    EXPECT_EQ(grid.GetState(), GRID_BURST);
+    EXPECT_EQ(grid.WorkQueue().size(), 1u);
+    EXPECT_NE(grid.Cell(1), nullptr);
 }
 
 TEST_F(GGridStateMachineTest, ArcadeFieldStopsWhenABubbleReachesTheBottom)

@@ -11,6 +11,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -228,6 +229,35 @@ TEST_F(OffscreenRenderer, ATextureShowsItsExactTexels)
     EXPECT_EQ(ReadPixel(16, 48), (Pixel{0, 0, 255}));
     EXPECT_EQ(ReadPixel(48, 48), (Pixel{255, 255, 255}));
     EXPECT_EQ(image.pixels, nullptr);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(OffscreenRenderer, ReadPixelsKeepTheRowsOfTheirBlock)
+{
+    OCamera camera = Camera(OCamera::CLEAR_COLOR | OCamera::CLEAR_DEPTH);
+    renderer->SetCamera(&camera);
+    renderer->SetMaterial(nullptr);
+    // Red over x and y 16..47 on blue; the region is 48 wide, the block 64.
+    Square(0.5f, 0.0f, 1.0f, 0.0f, 0.0f);
+    OScissorTest region(0, 0, 48, 48);
+    region.Apply();
+    OTexture copy(3, 1);
+    renderer->CopyFrameBufferToTexture(2, &copy, true);
+    const OTexObject* image = copy.GetImage();
+    ASSERT_NE(image, nullptr);
+    ASSERT_NE(image->pixels, nullptr);
+    ASSERT_EQ(image->width, 64);
+    const auto texel = [&](int x, int y) {
+        const unsigned char* p = image->pixels.get() + static_cast<size_t>(y) * image->pitch + x * 4;
+        return Pixel{p[0], p[1], p[2]};
+    };
+    for (const auto& [x, y, expected] : {std::tuple{20, 20, Pixel{255, 0, 0}}, {4, 27, Pixel{0, 0, 255}},
+             {47, 47, Pixel{255, 0, 0}}, {10, 40, Pixel{0, 0, 255}}}) {
+        EXPECT_EQ(texel(x, y), expected) << x << ", " << y;
+    }
+    GLint rowLength = -1;
+    glGetIntegerv(GL_PACK_ROW_LENGTH, &rowLength);
+    EXPECT_EQ(rowLength, 0);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

@@ -252,7 +252,21 @@ TEST_F(RecordedRenderer, CopyingTheFrameBufferIntoATexture)
     ASSERT_NE(kept.GetImage(), nullptr);
     EXPECT_NE(kept.GetImage()->pixels, nullptr);
     EXPECT_EQ(kept.GetImage()->flags, OTexObject::FLAG_UPLOAD_PENDING);
-    EXPECT_EQ(RecordingGL::Take().back(), "glReadPixels(16, 8, 800, 600, GL_RGBA, GL_UNSIGNED_BYTE)");
+    // Read into rows of the block's width, the packing put back afterwards.
+    const Calls read = RecordingGL::Take();
+    EXPECT_TRUE(ContainsRun(read, {"glPixelStorei(GL_PACK_ROW_LENGTH, 1024)",
+                                      "glReadPixels(16, 8, 800, 600, GL_RGBA, GL_UNSIGNED_BYTE)",
+                                      "glPixelStorei(GL_PACK_ROW_LENGTH, 0)"}))
+        << Dump(read);
+
+    // A region too large for any image leaves the kept block alone and reads nothing into it.
+    OScissorTest huge(0, 0, 40000, 40000);
+    renderer->SetScissorTest(&huge);
+    RecordingGL::Clear();
+    renderer->CopyFrameBufferToTexture(2, &kept, true);
+    EXPECT_EQ(kept.GetImage()->width, 1024);
+    EXPECT_EQ(RecordingGL::Count("glReadPixels(0, 0, 40000, 40000, GL_RGBA, GL_UNSIGNED_BYTE)"), 0);
+    EXPECT_TRUE(RecordingGL::Take().empty());
 
     OScissorTest empty(0, 0, 0, 600);
     renderer->SetScissorTest(&empty);

@@ -61,6 +61,7 @@ public:
             + std::to_string(h));
     }
     PWindow* FindThreadWindow() override { return threadWindow; }
+    void ForgetWindow(PWindow* window) override { forgotten.push_back(window); }
 
     PDisplayMode desktop;
     PDisplayMode current;
@@ -69,6 +70,7 @@ public:
     PWindowFrame frame;
     PWindow* threadWindow = nullptr;
     std::vector<std::string> calls;
+    std::vector<PWindow*> forgotten;
 };
 
 class OScreenModeTest : public testing::Test {
@@ -82,7 +84,13 @@ protected:
         g_SavedDisplayMode.reset();
         SetScreenModeDisplay(&display);
     }
-    void TearDown() override { SetScreenModeDisplay(nullptr); }
+    void TearDown() override
+    {
+        // The fake window dies with the test: leave nothing pointing at it.
+        g_ScreenModeWindow = nullptr;
+        g_SavedDisplayMode.reset();
+        SetScreenModeDisplay(nullptr);
+    }
 
     void Desktop(const PDisplayMode& mode, std::vector<PDisplayMode> listed)
     {
@@ -158,6 +166,26 @@ TEST_F(OScreenModeTest, PickRefreshRate)
     }
     EXPECT_EQ(PickRefreshRate(0, 768, 32, 0), 0u);
     EXPECT_EQ(PickRefreshRate(1024, 768, 0, 0), 0u);
+}
+
+TEST_F(OScreenModeTest, AWindowGoingAwayGivesTheDesktopBackAndIsForgotten)
+{
+    Desktop(Mode(1280, 1024, 32, 60), {Mode(1280, 1024, 32, 60), Mode(1024, 768, 32, 60)});
+    OScreenMode request = Request(1024, 768, 32, true);
+    EXPECT_TRUE(ChangeScreenMode(window, &request));
+    NewLogLines();
+    display.calls.clear();
+    ForgetScreenModeWindow(window);
+    EXPECT_EQ(display.calls, (std::vector<std::string>{"desktop"}));
+    EXPECT_EQ(g_ScreenModeWindow, nullptr);
+    EXPECT_EQ(display.forgotten, (std::vector<PWindow*>{window}));
+    EXPECT_EQ(NewLogLines(),
+        (std::vector<std::string>{"Reset screen mode to res=1280x1024 bits=32 fullscreen=0 freq=60Hz."}));
+
+    display.calls.clear();
+    ResetScreenMode(true); // a renderer closing later touches no window
+    ForgetScreenModeWindow(window);
+    EXPECT_TRUE(display.calls.empty());
 }
 
 TEST_F(OScreenModeTest, SavesTheDesktopOnceAndRestoresIt)

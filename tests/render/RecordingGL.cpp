@@ -258,6 +258,7 @@ std::string RecordingGL::Name(GLenum value)
         {GL_QUADRATIC_ATTENUATION, "GL_QUADRATIC_ATTENUATION"},
         {GL_FRONT, "GL_FRONT"},
         {GL_BACK, "GL_BACK"},
+        {GL_PACK_ROW_LENGTH, "GL_PACK_ROW_LENGTH"},
         {GL_FRONT_AND_BACK, "GL_FRONT_AND_BACK"},
         {GL_LINE, "GL_LINE"},
         {GL_FILL, "GL_FILL"},
@@ -552,6 +553,7 @@ OGLFunctions RecordingGL::Table()
     t.readPixels = [](GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type, void*) {
         Call("glReadPixels(" + Join(I(x), I(y), I(w), I(h), N(format), N(type)) + ")");
     };
+    t.pixelStorei = [](GLenum name, GLint value) { Call("glPixelStorei(" + Join(N(name), I(value)) + ")"); };
     t.build1DMipmaps = [](GLenum target, GLint internal, GLsizei w, GLenum format, GLenum type, const void*) -> GLint {
         Call("gluBuild1DMipmaps(" + Join(N(target), N(static_cast<GLenum>(internal)), I(w), N(format), N(type)) + ")");
         return 0;
