@@ -150,6 +150,14 @@ void GGame::StartLevel(int r)
     AttachToScene();
     LoadLevelSettings();
 
+    SetUpLevelPlay();
+    grid->SetArcade(false, 0, 0);
+    LevelNumber = r;
+    is_color_removed = false;
+}
+
+void GGame::SetUpLevelPlay()
+{
     const int n = int(color_list.size());
     if (is_sniper_mode) {
         DoubleScoreBonusCoeff = -1;
@@ -178,9 +186,6 @@ void GGame::StartLevel(int r)
     finish_level_bonus_activated = false;
     g_VisualSpace->ClearBonusIcons();
     show_path_bonus_turns = -1;
-    grid->SetArcade(false, 0, 0);
-    LevelNumber = r;
-    is_color_removed = false;
 }
 
 void GGame::LoadLevelSettings()

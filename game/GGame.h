@@ -149,6 +149,9 @@ protected:
     void StoreScore(double value);
     // The held shot bubble leaves the physics and the scene and is deleted.
     void DropFlyBubble();
+    // The part of a level start after the settings: bonus weights, tries, the
+    // launcher's bubbles, the aiming line, the flags and bonus counters.
+    void SetUpLevelPlay();
 
     GLevelConfig* levelConfig = nullptr; // not owned
     std::unique_ptr<GGun> gun;

@@ -76,7 +76,8 @@ bool GGame::Update(double dt, double)
     }
     if (turtle_time > 0) {
         turtle_time -= dt;
-        if (turtle_time < 0) {
+        // Exactly 0 ends it too: it would never be counted again.
+        if (turtle_time <= 0) {
             grid->StopTurtle();
             g_VisualSpace->RemoveBonusIcon(BONUS_TURTLE);
         }

@@ -22,6 +22,25 @@ for args in "--seed 1" "--seed 2" "--seed 3" "--seed 17 --level 2" "--seed 5 --s
   [ "$(grep -c ': lost,' first.txt)" -eq 1 ] || fail "$args: a strategy game ends with exactly one lost level"
   tail -n 2 first.txt | head -n 1 | grep -q ': lost,' || fail "$args: the lost level is not the last"
 done
+# Arcade games end too; the demonstration plays out its frame budget. Both repeat byte for byte.
+for args in "--kind 1 --seed 1" "--kind 1 --seed 2" "--kind 1 --seed 8 --level 3"; do
+  # shellcheck disable=SC2086
+  "$tool" --config "$config" --autoplay --frames 200000 $args > first.txt || fail "$args did not end the game"
+  # shellcheck disable=SC2086
+  "$tool" --config "$config" --autoplay --frames 200000 $args > second.txt
+  cmp first.txt second.txt || fail "$args printed different bytes twice"
+  final=$(tail -n 1 first.txt)
+  [[ $final =~ ^score\ [0-9]+,\ levels\ [0-9]+,\ frames\ [0-9]+,\ errors\ 0$ ]] || fail "$args final line: $final"
+done
+for args in "--demo --seed 1" "--demo --seed 6" "--demo --kind 1 --seed 2"; do
+  # shellcheck disable=SC2086
+  "$tool" --config "$config" --frames 30000 $args > first.txt || fail "$args failed"
+  # shellcheck disable=SC2086
+  "$tool" --config "$config" --frames 30000 $args > second.txt
+  cmp first.txt second.txt || fail "$args printed different bytes twice"
+  [ "$(grep -c '^level ' first.txt)" -ge 1 ] || fail "$args: the demonstration played no level"
+  tail -n 1 first.txt | grep -q ', errors 0$' || fail "$args logged errors"
+done
 "$tool" --config "$config" --seed 1 > a.txt
 "$tool" --config "$config" --seed 4 > b.txt
 cmp -s a.txt b.txt && fail "different seeds played the same game"

@@ -12,6 +12,7 @@
 #include "core/OEncryptedFile.h"
 #include "core/OLog.h"
 #include "game/GGame.h"
+#include "game/GGameArcade.h"
 #include "game/GGun.h"
 #include "game/GLevelConfig.h"
 #include "game/GScoreCounter.h"
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -169,10 +171,6 @@ int main(int argc, char** argv)
     if (!ParseOptions(argc, argv, o, error)) {
         return Usage(error.c_str());
     }
-    if (o.kind != 0) {
-        std::fprintf(stderr, "glimmersim: the arcade game is not available yet\n");
-        return 2;
-    }
     GHeadlessVisualSpace scene;
     GHeadlessShell shell;
     GLevelConfig config;
@@ -182,7 +180,8 @@ int main(int argc, char** argv)
         return 3;
     }
     PSeedRandom(unsigned(o.seed));
-    GGame game;
+    const std::unique_ptr<GGame> owned = o.kind != 0 ? std::make_unique<GGameArcade>() : std::make_unique<GGame>();
+    GGame& game = *owned;
     if (!game.Init(&config)) {
         std::fprintf(stderr, "glimmersim: the game cannot start\n");
         return 3;
