@@ -50,12 +50,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     game.NewGame(0, false);
     static_cast<void>(game.RestoreFromText(std::string(reinterpret_cast<const char*>(data), size)));
+    // The game plays on by itself: every click answered, every shot fired at the top.
     for (int frame = 0; frame < FRAMES; ++frame) {
-        game.GetGrid()->Update(16);
-        game.GetPhysicalSpace()->Update(16);
+        scene.Update(16);
+        game.Update(16, 16);
+        if (game.input_ack == 0) {
+            game.OnMouseUp(0, 0);
+        }
+        if (game.GameState == GGame::STATE_AIMING && frame % 7 == 0) {
+            game.Shoot(double(frame % 13) - 6.0, -20.0, true);
+        }
     }
     OKeyValueStore again;
     game.GetGrid()->Save(again, "Game");
+    static_cast<void>(game.SaveToFile(GGame::DEMO_SAVE_FILE));
     g_GridDistance = GRID_DISTANCE_AT_START;
     return 0;
 }

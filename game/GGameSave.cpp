@@ -22,6 +22,7 @@
 #include "game/GTryLeft.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -218,8 +219,9 @@ bool GGame::CheckSavedGame(OKeyValueStore& store) const
         {"Game.GameState", STATE_START, STATE_LOST},
         {"Game.FlyBubblePos", -1, cells - 1},
         {"Game.multiply_score_coeff", 1, MAX_SCORE_COEFF},
-        {"Game.multiply_score_turns", -1, 0x7fffffff},
-        {"Game.show_path_bonus_turns", -1, 0x7fffffff},
+        // The turns count down past 0 while no bonus runs.
+        {"Game.multiply_score_turns", INT_MIN, INT_MAX},
+        {"Game.show_path_bonus_turns", INT_MIN, INT_MAX},
         {"Game.lines_to_appear", -1, grid->GetHeight()},
         {"Game.ShowPathBonusCoeff", -1, 0x7fffffff},
         {"Game.DoubleScoreBonusCoeff", -1, 0x7fffffff},

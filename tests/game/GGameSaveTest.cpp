@@ -29,6 +29,7 @@ std::string SaveConfig()
            "mode0.num_levels=30\nmode0.FieldW=8\nmode0.FieldH=10\n"
            "mode1.num_levels=1\nmode1.FieldW=8\nmode1.FieldH=10\n"
            "mode0.level0.color_list=[0 1 2]\nmode0.level0.try_left=[3 4 5]\n"
+           "mode0.level0.lines_to_appear=4\nmode0.level0.num_add_lines=[1 1 1]\n"
            "mode0.level27.color_list=[0 1 2 3]\nmode0.level27.try_left=[3 4 5]\n";
 }
 
@@ -108,7 +109,7 @@ TEST_F(GGameSaveTest, RestoredGameSavesTheSameText)
     GGame other;
     ASSERT_TRUE(other.Init(&config));
     other.NewGame(0, false);
-    ASSERT_TRUE(other.LoadFromFile("game.sav")) << folder.Read("Report.html");
+    ASSERT_TRUE(other.LoadFromFile("game.sav"));
     EXPECT_EQ(GridText(*other.GetGrid()), GridText(*game.GetGrid()));
     EXPECT_EQ(other.GetScore(), 321);
     EXPECT_EQ(other.GameState, GGame::STATE_FLYING);
@@ -125,6 +126,54 @@ TEST_F(GGameSaveTest, RestoredGameSavesTheSameText)
 
     ASSERT_TRUE(other.SaveToFile("tmp.sav"));
     EXPECT_EQ(ReadSave("tmp.sav"), saved);
+}
+
+// One frame of a scripted player: clicks answered, a shot every fifth frame it can aim.
+std::string PlayFrame(HeadlessPresentation& p, GGame& g, int frame)
+{
+    p.scene.Update(16);
+    g.Update(16, 16);
+    if (g.input_ack == 0) {
+        g.OnMouseUp(0, 0);
+    }
+    if (g.GameState == GGame::STATE_AIMING && g.GetGun()->IsReady() && frame % 5 == 0) {
+        g.Shoot(double(frame % 11) - 5.0, -20.0, true);
+    }
+    std::string line = std::to_string(g.GameState) + " " + std::to_string(g.GetScore()) + " " +
+                       std::to_string(g.LevelNumber) + " " + std::to_string(g.FlyBubblePos);
+    for (const std::string& row : GridText(*g.GetGrid())) {
+        line += " " + row;
+    }
+    return line;
+}
+
+TEST_F(GGameSaveTest, RestoredGamePlaysOnAsTheUnsavedOne)
+{
+    for (const int wanted : {GGame::STATE_AIMING, GGame::STATE_FLYING}) {
+        SetUp();
+        int frame = 0;
+        // The launcher's reload is not saved: a restored launcher is ready.
+        while (frame < 400 || game.GameState != wanted || !game.GetGun()->IsReady()) {
+            PlayFrame(presentation, game, frame++);
+            ASSERT_LT(frame, 5000);
+        }
+        ASSERT_TRUE(game.SaveToFile("game.sav"));
+        PSeedRandom(99);
+        std::vector<std::string> unsaved;
+        for (int i = 0; i < 600; ++i) {
+            unsaved.push_back(PlayFrame(presentation, game, frame + i));
+        }
+        ASSERT_NE(unsaved.front(), unsaved.back()) << "the game went on";
+
+        GGame restored;
+        ASSERT_TRUE(restored.Init(&config));
+        restored.NewGame(0, false);
+        ASSERT_TRUE(restored.LoadFromFile("game.sav"));
+        PSeedRandom(99);
+        for (int i = 0; i < 600; ++i) {
+            ASSERT_EQ(PlayFrame(presentation, restored, frame + i), unsaved[size_t(i)]) << wanted << " frame " << i;
+        }
+    }
 }
 
 TEST_F(GGameSaveTest, RequestedLevelIsRestoredAsThePlayedOne)
