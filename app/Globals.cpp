@@ -3,3 +3,9 @@
 // first and destroyed last, so the log outlives them): the options record,
 // the two top-ten tables, the shared-resource tables, the water surface with
 // its textures and last the application object each go here, in that order.
+#include "app/GOptions.h"
+#include "app/GTop10Table.h"
+
+// The options record with its Reset values, then the two top-ten tables, cleared.
+GOptions g_Options;
+GTop10Table g_Top10Tables[2];
