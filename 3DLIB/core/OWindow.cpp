@@ -1,8 +1,8 @@
 #include "core/OWindow.h"
 
 #include "core/OLog.h"
-#include "platform/PMessageBox.h"
 #include "core/OWindowInput.h"
+#include "platform/PMessageBox.h"
 
 namespace {
 // The window style the system's window was made with: clip siblings and

@@ -16,7 +16,7 @@ public:
     virtual void OnKeyUp(int key, bool* handled) = 0;
     // character 0..255
     virtual void OnChar(int character, bool* handled) = 0;
-    virtual void SetViewportSize(int width, int height) = 0;
+    virtual void SetViewportSize(unsigned width, unsigned height) = 0;
     // Convention 0 counts y down from the top; the engine counts it up from
     // the bottom.
     virtual void FlipY(float* x, float* y, int convention) const = 0;
