@@ -2,6 +2,8 @@
 #include "WavFile.h"
 
 #include "core/OWaveFile.h"
+#include "game/GBonusID.h"
+#include "game/GSoundId.h"
 #include "platform/PFile.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +68,23 @@ TEST(SoundEffects, EveryEffectOfTheRunFolderIsShortFadedAndAtTheCommonPeak)
                 << id << " at the end, " << i;
         }
     }
-    // Every number the game plays, from the shot to the level's start.
     EXPECT_EQ(played, 30);
+}
+
+TEST(SoundEffects, EveryIdTheGamePlaysHasASound)
+{
+    std::vector<int> ids = {SOUND_BOMB_TICKING, SOUND_COLOUR_GONE, SOUND_BOUNCE,   SOUND_FIRE,
+                            SOUND_APPEAR_BLACK, SOUND_NO_BURST,    SOUND_FALL,     SOUND_APPEAR_JOKER,
+                            SOUND_LOST,         SOUND_CLICK,       SOUND_DRAGONFLY, SOUND_NEAR_BOTTOM,
+                            SOUND_BURST,        SOUND_LEVEL_CLEARED, SOUND_BOMB_EXPLODES, SOUND_LEVEL_INTRO};
+    for (int kind = 0; kind < BONUS_KIND_COUNT; ++kind) {
+        ids.push_back(SOUND_APPEAR_KIND + kind);
+    }
+    for (int n = 0; n < SOUND_AMBIENT_COUNT; ++n) {
+        ids.push_back(SOUND_AMBIENT_FIRST + n);
+    }
+    for (int id : ids) {
+        EXPECT_TRUE(SoundEffectIsPlayed(id)) << id;
+    }
 }
 }
