@@ -34,6 +34,12 @@ int g_GLVersion = GL_VERSION_BEFORE_LOAD;
 char g_GLExtensions[GL_EXTENSIONS_BUFFER_SIZE] = {};
 OGLExtensionTable g_GLExtensionTable;
 
+// The options record with its Reset values, then the two top-ten tables, cleared.
+#include "app/GOptions.h"
+#include "app/GTop10Table.h"
+GOptions g_Options;
+GTop10Table g_Top10Tables[2];
+
 // The grid pitch, after the colour table (a constant) among the grid constants.
 #include "game/GGridConstants.h"
 float g_GridDistance = GRID_DISTANCE_AT_START;
