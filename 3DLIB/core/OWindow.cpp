@@ -4,7 +4,7 @@
 
 #include "core/OLog.h"
 #include "platform/PMessageBox.h"
-#include "scene/OInterface.h"
+#include "ui/OInterface.h"
 
 namespace {
 // The window style the system's window was made with: clip siblings and
