@@ -24,7 +24,12 @@
 #include "platform/PRandom.h"
 #include "render/OMaterial.h"
 #include "render/OTexture.h"
+#include "scene/OAniRotate.h"
+#include "scene/OAniScale.h"
+#include "scene/OAniVector.h"
+#include "scene/OAniVectorArray.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -286,6 +291,60 @@ void WriteChunkSeeds()
     Put("fuzz_ChunkReader", "fields.yrn", bytes);
 }
 
+template <class T>
+OArrayPtr<T> Array(std::initializer_list<T> values)
+{
+    OArrayPtr<T> array(new T[values.size()]);
+    int i = 0;
+    for (const T& v : values) {
+        array[i++] = v;
+    }
+    return array;
+}
+
+OQuaternion AboutZ(float angle)
+{
+    OQuaternion q;
+    return q.Set(std::cos(angle / 2.0f), 0.0f, 0.0f, std::sin(angle / 2.0f));
+}
+
+// One file of each kind of track, and one holding all four.
+void WriteTrackSeeds()
+{
+    OAniVector vector;
+    vector.SetTimes(3, Array<float>({0.0f, 0.5f, 2.0f}));
+    vector.SetKeys(3, Array<OVector3>({OVector3(0, 0, 0), OVector3(1, 2, 3), OVector3(-1, 0, 4)}));
+    OAniRotate rotate;
+    rotate.SetTimes(2, Array<float>({0.0f, 1.0f}));
+    rotate.SetKeys(2, Array<OQuaternion>({AboutZ(0.0f), AboutZ(1.5f)}));
+    OAniScale scale;
+    scale.SetTimes(2, Array<float>({0.0f, 1.0f}));
+    scale.SetScaleKeys(2, Array<OVector3>({OVector3(1, 1, 1), OVector3(2, 0.5f, 1)}));
+    scale.SetRotationKeys(2, Array<OQuaternion>({AboutZ(0.0f), AboutZ(0.7f)}));
+    OAniVectorArray array;
+    array.SetTimes(2, Array<float>({0.0f, 1.0f}));
+    array.SetIndices(2, Array<int>({0, 3}));
+    array.SetFrames(4, Array<OVector3>({OVector3(0, 0, 0), OVector3(1, 0, 0), OVector3(0, 1, 0), OVector3(0, 0, 1)}));
+    OAni* tracks[] = {&vector, &rotate, &scale, &array};
+    const char* names[] = {"vector.yrn", "rotate.yrn", "scale.yrn", "array.yrn"};
+    OChunkWriter all;
+    for (int i = 0; i < 4; ++i) {
+        OChunkWriter one;
+        tracks[i]->Write(one, names[i]);
+        tracks[i]->Write(all, names[i]);
+        Bytes bytes;
+        if (!one.SaveToBuffer(bytes)) {
+            ok = false;
+        }
+        Put("fuzz_TrackRead", names[i], bytes);
+    }
+    Bytes bytes;
+    if (!all.SaveToBuffer(bytes)) {
+        ok = false;
+    }
+    Put("fuzz_TrackRead", "all.yrn", bytes);
+}
+
 // BMP: 8-bit with a palette, 24-bit, 32-bit plain and with bit fields, top-down.
 Bytes Bmp(int width, int height, int bits, uint32_t compression, int headerSize, int colours)
 {
@@ -525,6 +584,7 @@ int main(int argc, char** argv)
     WriteLevelSeeds(level);
     WriteEncryptedSeeds(saves, level);
     WriteChunkSeeds();
+    WriteTrackSeeds();
     WritePictureAndSoundSeeds();
     WriteJpegSeeds();
     g_GridDistance = GRID_DISTANCE_AT_START;
