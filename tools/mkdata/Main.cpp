@@ -5,6 +5,7 @@
 #include "Manifest.h"
 #include "MusicTracks.h"
 #include "SoundEffects.h"
+#include "ToolLog.h"
 
 #include "core/ODataFileKind.h"
 #include "core/OEncryptedFile.h"
@@ -41,6 +42,9 @@ bool MakeLevelConfig(const std::string& out)
 
 int main(int argc, char** argv)
 {
+    if (!TakeLogOption(argc, argv)) {
+        return 2;
+    }
     if (argc != 2) {
         std::fprintf(stderr, "usage: mkdata OUTDIR\n");
         return 2;
