@@ -109,14 +109,14 @@ bool PAtomicFile::Write(const void* data, size_t size)
     return WriteAt(end, data, size);
 }
 
-bool PAtomicFile::Commit()
+bool PAtomicFile::Commit(bool durable)
 {
     if (fd < 0 || failed) {
         Abandon();
         return false;
     }
     // A gap after the last write still counts as written.
-    if (ftruncate(fd, static_cast<off_t>(end)) != 0 || fsync(fd) != 0) {
+    if (ftruncate(fd, static_cast<off_t>(end)) != 0 || (durable && fsync(fd) != 0)) {
         return Fail("syncing");
     }
     int result = close(fd);
@@ -132,6 +132,9 @@ bool PAtomicFile::Commit()
         unlink(tempPath.c_str());
         failed = true;
         return false;
+    }
+    if (!durable) {
+        return true;
     }
     // The rename itself lasts only once the folder is on disk. Some file
     // systems cannot sync a folder; the file is in place all the same.

@@ -28,8 +28,10 @@ public:
     [[nodiscard]] bool Write(const void* data, size_t size);
     // Writes at offset, for files laid out out of order; the gap reads as zeros.
     [[nodiscard]] bool WriteAt(uint64_t offset, const void* data, size_t size);
-    // Syncs the file, renames it over the target and syncs the folder.
-    [[nodiscard]] bool Commit();
+    // Renames the file over the target. Durable (the game's files): the file
+    // is synced first and the folder after, so both are on disk when it
+    // returns. A tool's output, made again at will, may skip the wait.
+    [[nodiscard]] bool Commit(bool durable = true);
 
 private:
     bool Fail(const char* what);
