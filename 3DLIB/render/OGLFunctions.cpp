@@ -187,6 +187,10 @@ OGLFunctions OGLFunctions::System()
     t.copyTexSubImage2D = &glCopyTexSubImage2D;
     t.readPixels = &glReadPixels;
     t.pixelStorei = &glPixelStorei;
+    t.lineWidth = &glLineWidth;
+    t.begin = &glBegin;
+    t.end = &glEnd;
+    t.vertex3fv = &glVertex3fv;
 
     t.build1DMipmaps = &gluBuild1DMipmaps;
     t.build2DMipmaps = &gluBuild2DMipmaps;

@@ -99,6 +99,12 @@ struct OGLFunctions {
         void* pixels);
     void (*pixelStorei)(GLenum name, GLint value);
 
+    // Immediate mode, for the debug lines.
+    void (*lineWidth)(GLfloat width);
+    void (*begin)(GLenum mode);
+    void (*end)();
+    void (*vertex3fv)(const GLfloat* v);
+
     // GLU.
     GLint (*build1DMipmaps)(GLenum target, GLint internalFormat, GLsizei width, GLenum format, GLenum type,
         const void* data);

@@ -202,6 +202,7 @@ std::string RecordingGL::Name(GLenum value)
 {
     static const std::pair<GLenum, const char*> NAMES[] = {
         {GL_FOG, "GL_FOG"},
+        {GL_LINE_SMOOTH, "GL_LINE_SMOOTH"},
         {GL_LIGHTING, "GL_LIGHTING"},
         {GL_CULL_FACE, "GL_CULL_FACE"},
         {GL_DEPTH_TEST, "GL_DEPTH_TEST"},
@@ -554,6 +555,10 @@ OGLFunctions RecordingGL::Table()
         Call("glReadPixels(" + Join(I(x), I(y), I(w), I(h), N(format), N(type)) + ")");
     };
     t.pixelStorei = [](GLenum name, GLint value) { Call("glPixelStorei(" + Join(N(name), I(value)) + ")"); };
+    t.lineWidth = [](GLfloat width) { Call("glLineWidth(" + Num(width) + ")"); };
+    t.begin = [](GLenum mode) { Call("glBegin(" + N(mode) + ")"); };
+    t.end = []() { Call("glEnd()"); };
+    t.vertex3fv = [](const GLfloat* v) { Call("glVertex3fv" + Vec(v, 3)); };
     t.build1DMipmaps = [](GLenum target, GLint internal, GLsizei w, GLenum format, GLenum type, const void*) -> GLint {
         Call("gluBuild1DMipmaps(" + Join(N(target), N(static_cast<GLenum>(internal)), I(w), N(format), N(type)) + ")");
         return 0;
