@@ -124,6 +124,18 @@ TEST(OCamera, PickRay)
     ExpectNear(c.GetPickRay(200, 100), OVector3(0, 0, -1));
 }
 
+// A minimised window: no NaN, the centre ray of the turned camera.
+TEST(OCamera, PickRayOnAnEmptyViewportIsTheCentreRay)
+{
+    const int sizes[][2] = {{0, 0}, {0, 600}, {800, 0}};
+    for (const auto& size : sizes) {
+        OCamera c;
+        c.Rotate(PI / 2, 0, 1, 0); // z turns onto +x
+        c.SetViewport(0, 0, size[0], size[1]);
+        ExpectNear(c.GetPickRay(10, 20), OVector3(-1, 0, 0));
+    }
+}
+
 TEST(OCamera, WindowMatrixMapsTheAxisToTheCentre)
 {
     for (unsigned char perspective : {1, 0}) {
