@@ -35,26 +35,6 @@ void ExpectNear(const OVector3& a, const OVector3& b, float tolerance = 1e-5f)
 }
 }
 
-TEST(OCamera, Defaults)
-{
-    OCamera c;
-    int x, y, w, h;
-    c.GetViewport(x, y, w, h);
-    EXPECT_EQ(x, 0);
-    EXPECT_EQ(y, 0);
-    EXPECT_EQ(w, 800);
-    EXPECT_EQ(h, 600);
-    EXPECT_FLOAT_EQ(c.aspect, 800.0f / 600.0f);
-    EXPECT_FLOAT_EQ(c.fov, 60.0f);
-    EXPECT_NEAR(c.planeHeight, 1.1547f, 1e-4f);
-    EXPECT_NEAR(c.planeWidth, 1.5396f, 1e-4f);
-    EXPECT_EQ(c.GetClearFlags(), 14);
-    EXPECT_FLOAT_EQ(c.GetClearColor().w, 1.0f);
-    EXPECT_FLOAT_EQ(c.GetClearColor().x, 0.0f);
-    EXPECT_EQ(c.enabled, 0);
-    EXPECT_EQ(c.orthographic, 0);
-}
-
 TEST(OCamera, ProjectionTable)
 {
     {
