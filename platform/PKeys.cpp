@@ -1,5 +1,6 @@
 #include "platform/PKeys.h"
 
+#include <SDL_keyboard.h>
 #include <SDL_keycode.h>
 
 #include <array>
@@ -13,9 +14,9 @@ constexpr std::array<std::pair<int32_t, int>, 59> KEY_TABLE = {{
     {SDLK_LSHIFT, VK_SHIFT}, {SDLK_RSHIFT, VK_SHIFT}, {SDLK_LCTRL, VK_CONTROL}, {SDLK_RCTRL, VK_CONTROL},
     {SDLK_LALT, VK_MENU}, {SDLK_RALT, VK_MENU}, {SDLK_PAUSE, 19}, {SDLK_CAPSLOCK, 20},
     {SDLK_ESCAPE, VK_ESCAPE}, {SDLK_SPACE, VK_SPACE}, {SDLK_PAGEUP, 33}, {SDLK_PAGEDOWN, 34},
-    {SDLK_END, 35}, {SDLK_HOME, 36}, {SDLK_LEFT, VK_LEFT}, {SDLK_UP, VK_UP},
-    {SDLK_RIGHT, VK_RIGHT}, {SDLK_DOWN, VK_DOWN}, {SDLK_PRINTSCREEN, 44}, {SDLK_INSERT, 45},
-    {SDLK_DELETE, 46}, {SDLK_LGUI, 91}, {SDLK_RGUI, 92}, {SDLK_APPLICATION, 93},
+    {SDLK_END, VK_END}, {SDLK_HOME, VK_HOME}, {SDLK_LEFT, VK_LEFT}, {SDLK_UP, VK_UP},
+    {SDLK_RIGHT, VK_RIGHT}, {SDLK_DOWN, VK_DOWN}, {SDLK_PRINTSCREEN, 44}, {SDLK_INSERT, VK_INSERT},
+    {SDLK_DELETE, VK_DELETE}, {SDLK_LGUI, 91}, {SDLK_RGUI, 92}, {SDLK_APPLICATION, 93},
     {SDLK_KP_0, VK_NUMPAD0}, {SDLK_KP_1, VK_NUMPAD0 + 1}, {SDLK_KP_2, VK_NUMPAD0 + 2},
     {SDLK_KP_3, VK_NUMPAD0 + 3}, {SDLK_KP_4, VK_NUMPAD0 + 4}, {SDLK_KP_5, VK_NUMPAD0 + 5},
     {SDLK_KP_6, VK_NUMPAD0 + 6}, {SDLK_KP_7, VK_NUMPAD0 + 7}, {SDLK_KP_8, VK_NUMPAD0 + 8},
@@ -68,6 +69,12 @@ int PVirtualKeyFromKeycode(int32_t sdlKeycode)
         }
     }
     return 0;
+}
+
+int PHeldModifiers()
+{
+    const SDL_Keymod mod = SDL_GetModState();
+    return ((mod & KMOD_SHIFT) != 0 ? 1 : 0) | ((mod & KMOD_CTRL) != 0 ? 2 : 0) | ((mod & KMOD_ALT) != 0 ? 4 : 0);
 }
 
 std::string PUtf8ToWindows1252(const char* utf8)

@@ -1,6 +1,7 @@
 #include "platform/PSDLWindow.h"
 
 #include "platform/PDiagnostics.h"
+#include "platform/PKeys.h"
 
 #include <SDL.h>
 
@@ -137,8 +138,7 @@ void PSDLWindow::WaitForEvent(int ms)
 
 int PSDLWindow::GetModifiers() const
 {
-    SDL_Keymod mod = SDL_GetModState();
-    return ((mod & KMOD_SHIFT) != 0 ? 1 : 0) | ((mod & KMOD_CTRL) != 0 ? 2 : 0) | ((mod & KMOD_ALT) != 0 ? 4 : 0);
+    return PHeldModifiers();
 }
 
 void PSDLWindow::SetCapture(bool capture)

@@ -154,7 +154,7 @@ TEST_F(GLevelConfigTest, AMissingOrDamagedFileIsRefused)
 // The generated level set: every level of both kinds loads and can be played.
 TEST_F(GLevelConfigTest, TheGeneratedLevelSetIsPlayable)
 {
-    std::ifstream in(std::string(GLIMMER_RUN_DIR) + "/DATA/bubbles.cfg", std::ios::binary);
+    std::ifstream in(std::string(GLIMMER_RUN_DIR) + "/data/bubbles.cfg", std::ios::binary);
     ASSERT_TRUE(in) << "mkdata has not written the level set";
     std::stringstream bytes;
     bytes << in.rdbuf();

@@ -2,7 +2,7 @@
 # glimmersim plays strategy games to their end, deterministically, and refuses bad arguments.
 set -euo pipefail
 tool=$1
-config=$(cd "$(dirname "$tool")/../.." && pwd)/run/DATA/bubbles.cfg
+config=$(cd "$(dirname "$tool")/../.." && pwd)/run/data/bubbles.cfg
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"

@@ -1,6 +1,10 @@
-// mkdata OUTDIR   writes the game's data below OUTDIR (the run directory):
-//   DATA/bubbles.cfg   the level configuration
+// mkdata OUTDIR   writes the game's data below OUTDIR (the run directory),
+// every file of the manifest (Manifest.cpp), in lower-case folders.
+#include "FontSheets.h"
 #include "LevelSet.h"
+#include "Manifest.h"
+#include "MusicTracks.h"
+#include "SoundEffects.h"
 
 #include "core/ODataFileKind.h"
 #include "core/OEncryptedFile.h"
@@ -17,6 +21,22 @@ bool MakeFolder(const std::string& path)
     std::filesystem::create_directories(path, error);
     return !error;
 }
+
+bool MakeLevelConfig(const std::string& out)
+{
+    const ODataFileKind* config = FindDataFileKindByName("config");
+    const std::string name = out + "/" + MkWrittenName("DATA/bubbles.cfg");
+    const std::string text = BuildLevelConfigText();
+    if (text.empty()) {
+        std::fprintf(stderr, "mkdata: the level table does not make a readable text\n");
+        return false;
+    }
+    if (!config || !WriteEncryptedFile(name.c_str(), text, config->key, PPathOrigin::USER)) {
+        std::fprintf(stderr, "mkdata: cannot write %s\n", name.c_str());
+        return false;
+    }
+    return true;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -26,19 +46,13 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string out = argv[1];
-    if (!MakeFolder(out + "/DATA")) {
-        std::fprintf(stderr, "mkdata: cannot make %s/DATA\n", out.c_str());
-        return 1;
+    for (const char* folder : {"data", "sounds"}) {
+        if (!MakeFolder(out + "/" + folder)) {
+            std::fprintf(stderr, "mkdata: cannot make %s/%s\n", out.c_str(), folder);
+            return 1;
+        }
     }
-    const ODataFileKind* config = FindDataFileKindByName("config");
-    const std::string name = out + "/DATA/bubbles.cfg";
-    const std::string text = BuildLevelConfigText();
-    if (text.empty()) {
-        std::fprintf(stderr, "mkdata: the level table does not make a readable text\n");
-        return 1;
-    }
-    if (!config || !WriteEncryptedFile(name.c_str(), text, config->key, PPathOrigin::USER)) {
-        std::fprintf(stderr, "mkdata: cannot write %s\n", name.c_str());
+    if (!MakeLevelConfig(out) || !MakeFontSheets(out) || !MakeSoundEffects(out) || !MakeMusicTracks(out)) {
         return 1;
     }
     return 0;
