@@ -231,6 +231,9 @@ OGLFunctions OGLFunctions::System()
     t.disableClientState = &glDisableClientState;
     t.drawElements = &glDrawElements;
 
+    t.getError = &glGetError;
+    t.errorString = &gluErrorString;
+
     t.build1DMipmaps = &gluBuild1DMipmaps;
     t.build2DMipmaps = &gluBuild2DMipmaps;
     return t;

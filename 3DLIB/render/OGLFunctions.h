@@ -117,6 +117,10 @@ struct OGLFunctions {
     void (*disableClientState)(GLenum array);
     void (*drawElements)(GLenum mode, GLsizei count, GLenum type, const void* indices);
 
+    // The oldest error flag (GL_NO_ERROR when none), and an error's text (GLU).
+    GLenum (*getError)();
+    const GLubyte* (*errorString)(GLenum error);
+
     // GLU.
     GLint (*build1DMipmaps)(GLenum target, GLint internalFormat, GLsizei width, GLenum format, GLenum type,
         const void* data);

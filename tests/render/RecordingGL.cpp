@@ -4,6 +4,7 @@
 #include "render/OGLExtensions.h"
 
 #include <GL/glext.h>
+#include <GL/glu.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -615,6 +616,17 @@ OGLFunctions RecordingGL::Table()
     t.drawElements = [](GLenum mode, GLsizei count, GLenum type, const void*) {
         Call("glDrawElements(" + Join(Primitive(mode), I(count), N(type)) + ")");
     };
+    t.getError = []() -> GLenum {
+        Call("glGetError");
+        std::vector<GLenum>& errors = Get().errors;
+        if (errors.empty()) {
+            return GL_NO_ERROR;
+        }
+        const GLenum error = errors.front();
+        errors.erase(errors.begin());
+        return error;
+    };
+    t.errorString = &gluErrorString;
     t.build1DMipmaps = [](GLenum target, GLint internal, GLsizei w, GLenum format, GLenum type, const void*) -> GLint {
         Call("gluBuild1DMipmaps(" + Join(N(target), N(static_cast<GLenum>(internal)), I(w), N(format), N(type)) + ")");
         return 0;
