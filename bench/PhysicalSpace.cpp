@@ -30,12 +30,10 @@ struct Field {
         walls[3] = {{0, H * d / 2}, {0, -1}, GWall::TYPE_REFLECT};
         grid.Create(&game, &colours, W, H, 9);
         for (int i = 0; i < W * filledRows; ++i) {
-            auto* b = new GBubble(i % 3);
+            auto b = std::make_unique<GBubble>(i % 3);
             const GVector2 c = grid.CellCenter(i);
             b->SetPosition(c.x + 0.1, c.y);
-            if (!grid.PlaceBubble(b, i)) {
-                delete b;
-            }
+            static_cast<void>(grid.PlaceBubble(b, i));
         }
         shot.SetPosition(-0.5, 0.46 * H * d);
         space.SetMovingBubble(&shot);

@@ -5,6 +5,7 @@
 #include "game/GIVBubble.h"
 #include "game/GIVisualSpace.h"
 #include "game/GPBubble.h"
+#include "game/GSoundId.h"
 
 GBubble::GBubble() = default;
 
@@ -113,7 +114,7 @@ void GBubble::SetState(int s)
         break;
     case BUBBLE_BURST:
         if (active && g_Shell) {
-            g_Shell->PlaySound(32, false);
+            g_Shell->PlaySound(SOUND_BURST, false);
         }
         visual->SetState(GIVBubble::STATE_VANISH);
         break;
@@ -125,7 +126,7 @@ void GBubble::SetState(int s)
         break;
     case BUBBLE_FALL:
         if (active && g_Shell) {
-            g_Shell->PlaySound(18, false);
+            g_Shell->PlaySound(SOUND_FALL, false);
         }
         visual->SetState(GIVBubble::STATE_FALL);
         break;

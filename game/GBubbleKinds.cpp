@@ -14,21 +14,23 @@
 #include "game/GTimerBomb.h"
 #include "game/GTurtleBonus.h"
 
-GBubble* GBubbleKinds::Make(int kind, int colour, GGrid* grid, GGame* game)
+#include <memory>
+
+std::unique_ptr<GBubble> GBubbleKinds::Make(int kind, int colour, GGrid* grid, GGame* game)
 {
     switch (kind) {
-    case BONUS_PLAIN: return new GBubble(colour);
-    case BONUS_REMOVE_LINE: return new GRemoveLineBonus(colour, grid);
-    case BONUS_MULTIPLY_SCORE: return new GMultiplyScoreBonus(colour, game, 2);
-    case BONUS_FINISH_LEVEL: return new GFinishLevelBonus(colour, game);
-    case BONUS_SHOW_PATH: return new GShowPathBonus(colour, game);
-    case BONUS_TIMER_BOMB: return new GTimerBomb(colour, grid);
-    case BONUS_COLOR_DESTROY: return new GColorDestroyBonus(colour, grid);
-    case BONUS_EXPLODE_BOMBS: return new GExplodeBombsBonus(colour, grid);
-    case BONUS_REPAINT: return new GRepaintBonus(colour);
-    case BONUS_TURTLE: return new GTurtleBonus(colour, game);
-    case BONUS_SUPERMAN: return new GSupermanBonus(colour);
-    case BONUS_ROCK: return GRock::Make().release();
+    case BONUS_PLAIN: return std::make_unique<GBubble>(colour);
+    case BONUS_REMOVE_LINE: return std::make_unique<GRemoveLineBonus>(colour, grid);
+    case BONUS_MULTIPLY_SCORE: return std::make_unique<GMultiplyScoreBonus>(colour, game, 2);
+    case BONUS_FINISH_LEVEL: return std::make_unique<GFinishLevelBonus>(colour, game);
+    case BONUS_SHOW_PATH: return std::make_unique<GShowPathBonus>(colour, game);
+    case BONUS_TIMER_BOMB: return std::make_unique<GTimerBomb>(colour, grid);
+    case BONUS_COLOR_DESTROY: return std::make_unique<GColorDestroyBonus>(colour, grid);
+    case BONUS_EXPLODE_BOMBS: return std::make_unique<GExplodeBombsBonus>(colour, grid);
+    case BONUS_REPAINT: return std::make_unique<GRepaintBonus>(colour);
+    case BONUS_TURTLE: return std::make_unique<GTurtleBonus>(colour, game);
+    case BONUS_SUPERMAN: return std::make_unique<GSupermanBonus>(colour);
+    case BONUS_ROCK: return GRock::Make();
     default: return nullptr;
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 class GBubble;
 class GGame;
 class GGrid;
@@ -10,5 +12,5 @@ class GBubbleKinds {
 public:
     // A new bubble of kind in colour, or null for a kind outside 0 to 11. The
     // rock is always black.
-    static GBubble* Make(int kind, int colour, GGrid* grid, GGame* game);
+    static std::unique_ptr<GBubble> Make(int kind, int colour, GGrid* grid, GGame* game);
 };

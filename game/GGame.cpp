@@ -33,10 +33,7 @@ GGame::~GGame()
     grid.reset();
     gun.reset();
     physics.reset();
-    if (FlyBubble) {
-        delete FlyBubble;
-        FlyBubble = nullptr;
-    }
+    FlyBubble.reset();
     tries.reset();
     score.reset();
     path.reset();
@@ -71,7 +68,7 @@ bool GGame::Init(GLevelConfig* config)
     physics = std::make_unique<GPhysicalSpace>(grid.get(), wallPointers, WALL_COUNT);
     path = std::make_unique<GPath>();
     path->Init(physics.get(), gun->GetPosition().x, gun->GetPosition().y);
-    FlyBubble = nullptr;
+    FlyBubble.reset();
     FlyBubblePos = -1;
     score = std::make_unique<GScoreCounter>();
     score->Create();
@@ -127,8 +124,7 @@ void GGame::DropFlyBubble()
     physics->TakeMovingBubble();
     if (FlyBubble) {
         FlyBubble->RemoveFromScene();
-        delete FlyBubble;
-        FlyBubble = nullptr;
+        FlyBubble.reset();
     }
 }
 

@@ -91,11 +91,6 @@ public:
     virtual GVector2 ComputeAim();
 
     static constexpr bool IsValidState(int s) { return s >= STATE_START && s <= STATE_LOST; }
-    static constexpr int SOUND_COLOUR_GONE = 12;
-    static constexpr int SOUND_NO_BURST = 17;
-    static constexpr int SOUND_LOST = 23;
-    static constexpr int SOUND_LEVEL_CLEARED = 40;
-    static constexpr int SOUND_LEVEL_INTRO = 42;
     static constexpr int PAUSE_KEY = 19;
     static constexpr int DEMO_WAIT_STEPS = 100;
     static constexpr double PLAY_FRAME_MS = 1.0;
@@ -128,7 +123,7 @@ public:
     int DoubleScoreBonusCoeff = 0, ShowPathBonusCoeff = 0;
     int timer_bomb_coeff = 0, destroy_color_bonus_coeff = 0, explode_bombs_bonus_coeff = 0, repaint_coeff = 0,
         turtle_coeff = 0, superman_coeff = 0;
-    GBubble* FlyBubble = nullptr; // owned while set
+    std::unique_ptr<GBubble> FlyBubble;
     int FlyBubblePos = -1;
     std::vector<int> color_list, new_color_list;
     bool is_shoot_resultative = false;

@@ -115,10 +115,11 @@ GVector2 GGame::ComputeAim()
         if (cell < 0 || grid->Cell(cell)) {
             continue;
         }
-        grid->CellRef(cell) = shot.get();
+        // The shot sits in the cell only while its group is counted.
+        grid->CellRef(cell) = std::move(shot);
         aimGroup.clear();
         grid->FindCluster(cell, aimGroup, false);
-        grid->CellRef(cell) = nullptr;
+        shot = std::move(grid->CellRef(cell));
         if (aimGroup.size() > bestSize) {
             bestSize = aimGroup.size();
             best = target;

@@ -334,14 +334,14 @@ bool GGame::RestoreSavedGame(OKeyValueStore& store)
 bool GGame::RestoreFlyBubble(OKeyValueStore& store)
 {
     const int kind = store.GetInt(FLY_KIND_KEY, 0);
-    std::unique_ptr<GBubble> bubble(GBubbleKinds::Make(kind, kind == BONUS_PLAIN ? COLOUR_NONE : 0, grid.get(), this));
+    std::unique_ptr<GBubble> bubble = GBubbleKinds::Make(kind, kind == BONUS_PLAIN ? COLOUR_NONE : 0, grid.get(), this);
     if (!bubble || !bubble->Load(store, FLY_PREFIX, 0)) {
         g_Log.Error("GGame::LoadFromFile: the flying bubble of kind %d can't be restored", kind);
         return false;
     }
     bubble->AddToScene();
-    FlyBubble = bubble.release();
-    physics->SetMovingBubble(FlyBubble);
+    FlyBubble = std::move(bubble);
+    physics->SetMovingBubble(FlyBubble.get());
     const GVector2 p = FlyBubble->GetPosition();
     const double dx = store.GetFloat("Game.FlyBubble.dx", 0.0f);
     const double dy = store.GetFloat("Game.FlyBubble.dy", 0.0f);

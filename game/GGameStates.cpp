@@ -14,6 +14,7 @@
 #include "game/GPhysicalSpace.h"
 #include "game/GRandomInt.h"
 #include "game/GScoreCounter.h"
+#include "game/GSoundId.h"
 #include "game/GTryLeft.h"
 
 #include <algorithm>
@@ -419,7 +420,7 @@ bool GGame::LandShot()
         return false;
     }
     const int pos = FlyBubblePos;
-    GBubble* shot = FlyBubble;
+    GBubble* shot = grid->Cell(pos);
     // The grid owns the bubble from here; the physics must not keep it.
     if (physics->GetMovingBubble() == shot) {
         static_cast<void>(physics->TakeMovingBubble());
@@ -472,7 +473,6 @@ bool GGame::LandShot()
         }
     }
     FlyBubblePos = -1;
-    FlyBubble = nullptr;
     return true;
 }
 
@@ -492,8 +492,8 @@ void GGame::Shoot(double x, double y, bool byPlayer)
     if (!shot) {
         return;
     }
-    FlyBubble = shot.release();
-    physics->SetMovingBubble(FlyBubble);
+    FlyBubble = std::move(shot);
+    physics->SetMovingBubble(FlyBubble.get());
     // An aim that meets no wall (the aim point at the launcher, or not a
     // number) gives the shot nowhere to go: it is refused.
     if (physics->TraceShot(x, y, 1.0) < 0) {

@@ -4,6 +4,7 @@
 #include "game/GVector2.h"
 
 #include <deque>
+#include <memory>
 #include <vector>
 
 class GBubble;
@@ -52,7 +53,7 @@ public:
     void AttachToScene();
     int GetCellCount() const { return Field_W * Field_H; }
     // Cell i, or a scratch cell holding nothing for any i off the field.
-    GBubble*& CellRef(int i);
+    std::unique_ptr<GBubble>& CellRef(int i);
     GBubble* Cell(int i) const;
     GVector2 GetVelocity() const;
     void SetPaused(bool flag) { paused = flag; }
@@ -73,9 +74,6 @@ public:
     bool IsEmpty() const { return IsCleared(false); }
 
     // Groups.
-    void BackupCells();
-    void RestoreCells();
-    void FloodFill(int cell, std::deque<int>* queue, bool anyColour);
     void FindCluster(int cell, std::deque<int>& queue, bool anyColour);
     void QueueCluster(int cell);
     void FindFloating(std::deque<int>& out);
@@ -89,8 +87,8 @@ public:
     void SetLinesToRemove(int n) { NumLinesToRemove = n; }
     void RemoveLines(int n);
 
-    // Placing and counting. The grid owns a placed bubble; a refused one stays the caller's.
-    [[nodiscard]] bool PlaceBubble(GBubble* bubble, int cell);
+    // Placing and counting. The grid takes a placed bubble; a refused one stays the caller's.
+    [[nodiscard]] bool PlaceBubble(std::unique_ptr<GBubble>& bubble, int cell);
     void SetWeights(int white, int black, int removeLines, int finishLevel, int doubleScore, int showPath,
                     int timerBomb, int destroyColour, int explodeBombs, int turtle);
     int GetNumDiedBubbles() const { return NumDiedBubbles; }
@@ -119,15 +117,15 @@ public:
     void StopTurtle() { turtle_speed = 0; }
 
     // The factory and the level build.
-    GBubble* CreateBubble(int cell, int state);
+    std::unique_ptr<GBubble> CreateBubble(int cell, int state);
     int PickColor(int kind);
     void BuildLevel(int linesToAppear);
     // A bubble of that kind as the loaders make it (colour 0), or null for a kind outside 0..11.
-    GBubble* MakeBubbleOfKind(int kind);
+    std::unique_ptr<GBubble> MakeBubbleOfKind(int kind);
 
     // Read-only views for the physics, the scene and tests.
     const std::deque<int>& WorkQueue() const { return vBornBubbles; }
-    const std::deque<GBubble*>& DyingBubbles() const { return dyingBubbles; }
+    const std::deque<std::unique_ptr<GBubble>>& DyingBubbles() const { return dyingBubbles; }
     int GetRepaintColor() const { return repaintColor; }
     int GetLinesToRemove() const { return NumLinesToRemove; }
     int GetMoveDownNumber() const { return Move_Down_Number; }
@@ -145,10 +143,17 @@ public:
 protected:
     friend class GGridArchive;
 
+    static double Pitch();
+    static void PlaySound(int id);
     // Parity of row r: r mod 2, inverted in the arcade field while odd_flag is set.
     int Parity(int row) const;
     // Starts an animation over the queued cells in one batch.
     void StartAnimation(int state);
+    // After the batch wait, hands up to Born_Number queued cells to handle(cell);
+    // a cell it reports as handled restarts the wait.
+    template <typename Handle> void RunBatch(Handle handle);
+    // True (and the animation ends) when nothing is queued.
+    bool EndWhenQueueEmpty();
     bool IsCell(int i) const { return i >= 0 && i < GetCellCount(); }
     bool IsRockAt(int i) const;
     bool HoldsNonRock(int i) const { return IsCell(i) && cells[i] && !IsRockAt(i); }
@@ -157,11 +162,18 @@ protected:
     void ShuffleQueue();
     // Moves the bubble of cell i to dyingBubbles after it started bursting or falling.
     void MoveToDying(int i);
-    // A displaced bubble goes to a random supported free cell, hopping, or bursts.
-    void Rehome(GBubble* bubble, int from, int searchCell, bool hopWhenFar, int origin);
+    // The bubble displaced from cell from goes to a random supported free cell, hopping, or bursts.
+    void Rehome(int from, int searchCell, bool hopWhenFar, int origin);
+    // The searches flood the copy of the field that BackupCells makes (after saving
+    // every colour), clearing what they visit; RestoreCells puts the colours back.
+    void BackupCells();
+    void RestoreCells();
+    void FloodFill(int cell, std::deque<int>* queue, bool anyColour);
+    // IsCleared (true) on the search copy.
+    bool SearchCleared() const;
     GLevelConfig* Config() const;
 
-    std::vector<GBubble*> cells;
+    std::vector<std::unique_ptr<GBubble>> cells;
     bool paused = false;
     GGame* game = nullptr;
     int axesNumber = 3;
@@ -180,10 +192,11 @@ protected:
     bool MoveDown = true;
     bool EndAnimeState = false;
     std::deque<int> vBornBubbles;
-    std::deque<GBubble*> dyingBubbles;
+    // Bubbles bursting or falling after they left their cells, until they are dead.
+    std::deque<std::unique_ptr<GBubble>> dyingBubbles;
     std::vector<int>* colorList = nullptr;
-    std::vector<GBubble*> backupCells;
-    GBubble* scratchCell = nullptr;
+    std::vector<GBubble*> searchCells;
+    std::unique_ptr<GBubble> scratchCell;
     // Meant to be shared by every grid; kept per grid, which differs only while two grids run.
     int BornDelayedWait = 20;
     int LastLowestRow = 0;

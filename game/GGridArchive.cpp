@@ -134,25 +134,24 @@ bool GGridArchive::Load(GGrid& grid, OKeyValueStore& store, const char* prefix)
         grid.vBornBubbles.push_back(queue[size_t(k)]);
     }
 
-    for (GBubble*& cell : grid.cells) {
+    for (std::unique_ptr<GBubble>& cell : grid.cells) {
         if (cell) {
             cell->RemoveFromScene();
-            delete cell;
-            cell = nullptr;
+            cell.reset();
         }
     }
     for (int i = 0; i < w * h; ++i) {
         if (kinds[size_t(i)] < 0) {
             continue;
         }
-        GBubble* b = grid.MakeBubbleOfKind(kinds[size_t(i)]);
+        std::unique_ptr<GBubble> b = grid.MakeBubbleOfKind(kinds[size_t(i)]);
         static_cast<void>(b->Load(store, bubbles.c_str(), i));
         b->SetColor(b->GetColor(), true);
         b->AddToScene();
         const GVector2 centre = grid.CellCenter(i);
         b->SetPosition(centre.x, centre.y);
         b->SetState(BUBBLE_NORMAL);
-        grid.cells[size_t(i)] = b;
+        grid.cells[size_t(i)] = std::move(b);
     }
     return true;
 }

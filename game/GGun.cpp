@@ -16,6 +16,7 @@
 #include "game/GRemoveLineBonus.h"
 #include "game/GRepaintBonus.h"
 #include "game/GShowPathBonus.h"
+#include "game/GSoundId.h"
 #include "game/GSupermanBonus.h"
 #include "game/GTimerBomb.h"
 #include "game/GTurtleBonus.h"
@@ -154,7 +155,7 @@ std::unique_ptr<GBubble> GGun::CreateShotBubble() const
 void GGun::OnFire()
 {
     if (g_Shell) {
-        g_Shell->PlaySound(FIRE_SOUND, false);
+        g_Shell->PlaySound(SOUND_FIRE, false);
     }
     if (visual) {
         visual->Fire();

@@ -15,7 +15,6 @@ class GGun {
 public:
     static constexpr int READY = 0;
     static constexpr int RELOADING = 1;
-    static constexpr int FIRE_SOUND = 14;
 
     GGun();
     virtual ~GGun();

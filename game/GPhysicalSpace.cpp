@@ -5,6 +5,7 @@
 #include "game/GGrid.h"
 #include "game/GIShell.h"
 #include "game/GPBubble.h"
+#include "game/GSoundId.h"
 #include "game/GWall.h"
 
 #include <algorithm>
@@ -225,7 +226,7 @@ void GPhysicalSpace::FollowPath(GPhysicalModel& m)
     }
     m.velocity = (path[size_t(pathIndex)] - m.position).Normalize() * SHOT_SPEED;
     if (g_Shell) {
-        g_Shell->PlaySound(BOUNCE_SOUND, false);
+        g_Shell->PlaySound(SOUND_BOUNCE, false);
     }
 }
 

@@ -22,7 +22,6 @@ public:
     // Points of a trace (start and contacts) plus the points already passed
     // in flight; a contact reflects the shot only while this is not exceeded.
     static constexpr int REFLECTION_LIMIT = 20;
-    static constexpr int BOUNCE_SOUND = 13;
     // Fixed from the start-up unit, never from the level's pitch.
     static constexpr float SUPERMAN_HIT_DISTANCE = GRID_DISTANCE_AT_START * g_BubbleUnit;
 

@@ -43,7 +43,7 @@ void OText::Draw()
     if (!glyphs || g_Renderer == nullptr || active == 0) {
         return;
     }
-    const OGLFunctions* gl = g_Renderer->GetGLFunctions();
+    const OGLFunctions* gl = g_Renderer->GetGL();
     g_Renderer->PushState(true);
     if (screenSpace != 0) {
         g_ScreenCamera.Enable();

@@ -3,6 +3,7 @@
 #include "game/GBonusID.h"
 #include "game/GColourCode.h"
 #include "game/GIShell.h"
+#include "game/GSoundId.h"
 
 void GHeadlessBubbleVisual::Create(int c, const float* scaleVector)
 {
@@ -39,11 +40,11 @@ void GHeadlessBubbleVisual::SetState(int visualState)
     const bool appears =
         visualState == STATE_APPEAR_ROW || visualState == STATE_APPEAR_LEVEL || visualState == STATE_RECOLOUR;
     if (appears && active && g_Shell) {
-        int sound = kind;
+        int sound = SOUND_APPEAR_KIND + kind;
         if (kind != BONUS_SUPERMAN && colour == COLOUR_JOKER) {
-            sound = 22;
+            sound = SOUND_APPEAR_JOKER;
         } else if (kind != BONUS_SUPERMAN && colour == COLOUR_BLACK) {
-            sound = 16;
+            sound = SOUND_APPEAR_BLACK;
         }
         g_Shell->PlaySound(sound, false);
     }
@@ -60,6 +61,6 @@ void GHeadlessBubbleVisual::StartTicking()
 {
     ticking = true;
     if (g_Shell) {
-        g_Shell->PlaySound(5, false);
+        g_Shell->PlaySound(SOUND_BOMB_TICKING, false);
     }
 }

@@ -2,7 +2,7 @@
 
 #include "core/OLog.h"
 #include "platform/PKeys.h"
-#include "scene/OInterface.h"
+#include "ui/OInterface.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -356,8 +356,8 @@ TEST(OWindow, ResizeAndInterfaceViewport)
     EXPECT_EQ(window.lastRequest.clientWidth, 800);
     RecordingInterface first;
     window.SetInterface(&first);
-    EXPECT_EQ(first.GetViewportWidth(), 1024); // the client size read back
-    EXPECT_EQ(first.GetViewportHeight(), 768);
+    EXPECT_EQ(first.GetViewportWidth(), 1024u); // the client size read back
+    EXPECT_EQ(first.GetViewportHeight(), 768u);
     window.fake->clientWidth = 640;
     window.fake->clientHeight = 480;
     bool handled = true;
@@ -366,13 +366,13 @@ TEST(OWindow, ResizeAndInterfaceViewport)
     RecordingInterface second;
     window.SetInterface(&second); // replacing releases the old one's keys
     EXPECT_EQ(first.calls, (std::vector<std::string>{"up 13"}));
-    EXPECT_EQ(second.GetViewportWidth(), 1024);
+    EXPECT_EQ(second.GetViewportWidth(), 1024u);
     window.calls.clear();
     window.RunEvents({Event(PEventType::RESIZED)});
     EXPECT_EQ(window.calls.front(), "OnResize");
     EXPECT_EQ(window.GetClientWidth(), 640);
-    EXPECT_EQ(second.GetViewportWidth(), 640);
-    EXPECT_EQ(second.GetViewportHeight(), 480);
+    EXPECT_EQ(second.GetViewportWidth(), 640u);
+    EXPECT_EQ(second.GetViewportHeight(), 480u);
     second.OnKeyDown(13, &handled);
     window.SetInterface(nullptr);
     EXPECT_FALSE(second.IsKeyDown(13));

@@ -7,6 +7,7 @@
 #include "game/GRandomInt.h"
 #include "game/GRemoveLineBonus.h"
 #include "game/GShowPathBonus.h"
+#include "game/GSoundId.h"
 #include "game/GTimerBomb.h"
 #include "game/headless/GHeadlessBubbleVisual.h"
 
@@ -161,7 +162,7 @@ TEST_F(GBubbleTest, LoadOfABurstingStatePlaysTheBurstSound)
     sounds.clear();
     GBubble loaded(0);
     ASSERT_TRUE(loaded.Load(store, "Game.FlyBubble", 0));
-    EXPECT_EQ(presentation.shell.CountSound(32), 1);
+    EXPECT_EQ(presentation.shell.CountSound(SOUND_BURST), 1);
     EXPECT_EQ(loaded.GetState(), BUBBLE_BURST);
     EXPECT_EQ(loaded.GetColor(), 2);
     EXPECT_EQ(loaded.GetPosition(), GVector2(1.5, -2.25));

@@ -78,10 +78,10 @@ protected:
         if (cell < 0) {
             return 0;
         }
-        game.GetGrid()->CellRef(cell) = shot.get();
+        game.GetGrid()->CellRef(cell) = std::move(shot);
         std::deque<int> group;
         game.GetGrid()->FindCluster(cell, group, false);
-        game.GetGrid()->CellRef(cell) = nullptr;
+        shot = std::move(game.GetGrid()->CellRef(cell));
         shot->RemoveFromScene();
         return group.size();
     }

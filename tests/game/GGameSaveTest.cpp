@@ -85,8 +85,8 @@ protected:
         g.new_color_list = {0, 2};
         std::unique_ptr<GBubble> shot = g.GetGun()->CreateShotBubble();
         ASSERT_TRUE(shot);
-        g.FlyBubble = shot.release();
-        g.GetPhysicalSpace()->SetMovingBubble(g.FlyBubble);
+        g.FlyBubble = std::move(shot);
+        g.GetPhysicalSpace()->SetMovingBubble(g.FlyBubble.get());
         g.FlyBubblePos = g.GetPhysicalSpace()->TraceShot(4.0, -20.0, 1.0);
         ASSERT_GE(g.FlyBubblePos, 0);
         g.GetPhysicalSpace()->Update(16);
@@ -117,7 +117,7 @@ TEST_F(GGameSaveTest, RestoredGameSavesTheSameText)
     EXPECT_EQ(other.new_color_list, (std::vector<int>{0, 2}));
     // The flight goes on from the saved place in the saved direction.
     ASSERT_TRUE(other.FlyBubble);
-    EXPECT_EQ(other.GetPhysicalSpace()->GetMovingBubble(), other.FlyBubble);
+    EXPECT_EQ(other.GetPhysicalSpace()->GetMovingBubble(), other.FlyBubble.get());
     EXPECT_EQ(other.FlyBubble->GetPosition().x, float(game.FlyBubble->GetPosition().x));
     const OVector3 v0 = game.FlyBubble->Model()->velocity, v1 = other.FlyBubble->Model()->velocity;
     EXPECT_NEAR(v1.x, v0.x, 1e-6);

@@ -9,6 +9,7 @@
 #include "game/GPhysicalSpace.h"
 #include "game/GRandomInt.h"
 #include "game/GScoreCounter.h"
+#include "game/GSoundId.h"
 #include "game/GTryLeft.h"
 
 #include <gtest/gtest.h>
@@ -127,7 +128,7 @@ TEST_F(GGameStateMachineTest, LevelIntroWaitsForInputThenAims)
     Frame();
     EXPECT_EQ(game.GameState, GGame::STATE_LEVEL_INTRO);
     EXPECT_EQ(presentation.scene.levelBanner, 0);
-    EXPECT_EQ(Sounds(GGame::SOUND_LEVEL_INTRO), 1);
+    EXPECT_EQ(Sounds(SOUND_LEVEL_INTRO), 1);
     EXPECT_EQ(game.input_ack, 0);
     for (int i = 0; i < 300; ++i) {
         Frame();
@@ -155,7 +156,7 @@ TEST_F(GGameStateMachineTest, AClickWhileTheLevelIsBuiltDoesNotClearIt)
     Frame();
     EXPECT_EQ(game.GameState, GGame::STATE_AIMING);
     EXPECT_EQ(Grid().CountBubbles(), 3 * W);
-    EXPECT_EQ(Sounds(GGame::SOUND_LEVEL_CLEARED), 0);
+    EXPECT_EQ(Sounds(SOUND_LEVEL_CLEARED), 0);
 }
 
 TEST_F(GGameStateMachineTest, ShotThatBurstsAGroup)
@@ -165,7 +166,7 @@ TEST_F(GGameStateMachineTest, ShotThatBurstsAGroup)
     Load(0);
     ShootAt(2);
     EXPECT_EQ(game.GameState, GGame::STATE_FLYING);
-    EXPECT_EQ(Sounds(GGun::FIRE_SOUND), 1);
+    EXPECT_EQ(Sounds(SOUND_FIRE), 1);
     ASSERT_NE(game.FlyBubble, nullptr);
     EXPECT_TRUE(game.FlyBubble->Visual()->flying);
     ASSERT_TRUE(RunUntil([&] { return game.GameState == GGame::STATE_RESOLVE; }));
@@ -213,9 +214,9 @@ TEST_F(GGameStateMachineTest, LastColourGoneClearsTheLevelAndStartsTheNext)
     PlayShot(2);
     ASSERT_TRUE(RunUntil([&] { return game.GameState == GGame::STATE_LEVEL_END; }));
     EXPECT_TRUE(game.is_ok_game);
-    EXPECT_EQ(Sounds(GGame::SOUND_LEVEL_CLEARED), 1);
+    EXPECT_EQ(Sounds(SOUND_LEVEL_CLEARED), 1);
     EXPECT_TRUE(Shown("Level geschafft!"));
-    EXPECT_EQ(Sounds(GGame::SOUND_COLOUR_GONE), 0) << "no colour left: straight to the cleared level";
+    EXPECT_EQ(Sounds(SOUND_COLOUR_GONE), 0) << "no colour left: straight to the cleared level";
     // Clicks while the banner shows are not acknowledgements.
     game.OnMouseUp(0, 0);
     EXPECT_EQ(game.GameState, GGame::STATE_LEVEL_END);
@@ -223,7 +224,7 @@ TEST_F(GGameStateMachineTest, LastColourGoneClearsTheLevelAndStartsTheNext)
     EXPECT_FALSE(presentation.scene.messageShowing);
     EXPECT_EQ(game.LevelNumber, 1);
     EXPECT_EQ(presentation.scene.levelBanner, 1);
-    EXPECT_EQ(Sounds(GGame::SOUND_LEVEL_INTRO), 2);
+    EXPECT_EQ(Sounds(SOUND_LEVEL_INTRO), 2);
     EXPECT_EQ(game.input_ack, 0);
 }
 
@@ -234,7 +235,7 @@ TEST_F(GGameStateMachineTest, AVanishedColourIsAnnouncedAndPushesRowsIn)
     Load(0);
     PlayShot(2);
     ASSERT_TRUE(RunUntil([&] { return game.GameState == GGame::STATE_ADD_LINES; }));
-    EXPECT_EQ(Sounds(GGame::SOUND_COLOUR_GONE), 1);
+    EXPECT_EQ(Sounds(SOUND_COLOUR_GONE), 1);
     EXPECT_TRUE(Shown("1 Farben \xf3" "brig!"));
     EXPECT_EQ(game.color_list, std::vector<int>{1});
     EXPECT_EQ(game.GetTryLeft()->GetOriginalMaxTryLeft(), 4);
@@ -259,7 +260,7 @@ TEST_F(GGameStateMachineTest, BubblesInTheBottomRowLoseTheGame)
     EXPECT_TRUE(game.game_over);
     EXPECT_FALSE(game.is_ok_game);
     EXPECT_TRUE(Shown("Leider verloren :-)"));
-    EXPECT_EQ(Sounds(GGame::SOUND_LOST), 1);
+    EXPECT_EQ(Sounds(SOUND_LOST), 1);
     EXPECT_EQ(game.input_ack, 0);
     for (int i = 0; i < 50; ++i) {
         Frame();
@@ -343,7 +344,7 @@ TEST_F(GGameStateMachineTest, ShootRefusals)
         const bool accepted = std::string(c.what) == "accepted";
         EXPECT_EQ(game.FlyBubble != nullptr, accepted);
         EXPECT_EQ(game.GameState == GGame::STATE_FLYING, accepted);
-        EXPECT_EQ(Sounds(GGun::FIRE_SOUND), accepted ? 1 : 0);
+        EXPECT_EQ(Sounds(SOUND_FIRE), accepted ? 1 : 0);
         EXPECT_EQ(game.GetPhysicalSpace()->GetMovingBubble() != nullptr, accepted);
         // Init does not expect a shot in flight: the next case starts from a level start.
         game.StartLevel(0);
@@ -409,7 +410,7 @@ TEST_F(GGameStateMachineTest, JokerWithoutAGroupStaysWhite)
     EXPECT_FALSE(game.is_shoot_resultative);
     EXPECT_EQ(GridText(Grid())[0], "0W1.2...");
     EXPECT_EQ(game.GetTryLeft()->GetTryLeft(), 2) << "counts as a miss";
-    EXPECT_EQ(Sounds(GGame::SOUND_NO_BURST), 0);
+    EXPECT_EQ(Sounds(SOUND_NO_BURST), 0);
 }
 
 TEST_F(GGameStateMachineTest, JokerTakesTheLastGroupInNeighbourOrder)

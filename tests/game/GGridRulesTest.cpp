@@ -3,11 +3,13 @@
 #include "game/GBubble.h"
 #include "game/GGridConstants.h"
 #include "game/GRandomInt.h"
+#include "game/GSoundId.h"
 #include "game/GTimerBomb.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 
 namespace {
@@ -86,7 +88,7 @@ TEST_F(GGridRulesTest, FloatingBubblesFallLowestFirstAndAreScored)
     RunToIdle();
     EXPECT_EQ(game.dropped, 3);
     EXPECT_EQ(grid.GetNumBangedBubbles(), 3);
-    EXPECT_EQ(shell.CountSound(18), 3);
+    EXPECT_EQ(shell.CountSound(SOUND_FALL), 3);
     EXPECT_EQ(GridText(grid), (std::vector<std::string>{"0...", "....", "....", "...."}));
 }
 
@@ -97,8 +99,8 @@ TEST_F(GGridRulesTest, ClusterBurstsThenWhatHangsFreeFalls)
     RunToIdle();
     EXPECT_EQ(game.burst, 3);
     EXPECT_EQ(game.dropped, 1);
-    EXPECT_EQ(shell.CountSound(32), 3);
-    EXPECT_EQ(shell.CountSound(18), 1);
+    EXPECT_EQ(shell.CountSound(SOUND_BURST), 3);
+    EXPECT_EQ(shell.CountSound(SOUND_FALL), 1);
     EXPECT_EQ(GridText(grid), (std::vector<std::string>{"...3", "...2", "...2", "...."}));
     // The dying bubbles are deleted once their animations have ended.
     for (int i = 0; i < 30 && !grid.DyingBubbles().empty(); ++i) {
@@ -176,12 +178,12 @@ TEST_F(GGridRulesTest, TimerBombExplodesWithItsNeighboursSilentlyAndOnce)
     EXPECT_EQ(grid.GetState(), GRID_BURST);
     // In a row of parity 1 the right-hand neighbour is queued three times.
     EXPECT_EQ(grid.WorkQueue(), (std::deque<int>{5, 8, 6, 1, 4, 6, 0, 6, 9}));
-    EXPECT_EQ(shell.CountSound(41), 1);
+    EXPECT_EQ(shell.CountSound(SOUND_BOMB_EXPLODES), 1);
     EXPECT_GE(game.colourChecks, 2);
     grid.Update(16);
     EXPECT_EQ(game.burst, 7);
-    EXPECT_EQ(shell.CountSound(32), 1) << "only the bomb itself is heard";
-    EXPECT_EQ(shell.CountSound(41), 1);
+    EXPECT_EQ(shell.CountSound(SOUND_BURST), 1) << "only the bomb itself is heard";
+    EXPECT_EQ(shell.CountSound(SOUND_BOMB_EXPLODES), 1);
     RunToIdle();
     EXPECT_EQ(GridText(grid)[0], "..23");
     EXPECT_EQ(GridText(grid)[1], "...1");
@@ -214,12 +216,15 @@ TEST_F(GGridRulesTest, PlaceBubbleRefusesTakenCellsAndCellsOffTheField)
 {
     FillGrid(grid, &game, {"0.", ".."});
     for (int cell : {0, -1, 4, 1000}) {
-        GBubble shot(2);
-        EXPECT_FALSE(grid.PlaceBubble(&shot, cell)) << cell;
+        auto shot = std::make_unique<GBubble>(2);
+        EXPECT_FALSE(grid.PlaceBubble(shot, cell)) << cell;
+        EXPECT_TRUE(shot) << "a refused bubble stays the caller's";
     }
-    auto* shot = new GBubble(2);
+    auto shot = std::make_unique<GBubble>(2);
+    GBubble* placed = shot.get();
     ASSERT_TRUE(grid.PlaceBubble(shot, 3));
-    EXPECT_EQ(shot->GetState(), BUBBLE_NORMAL);
+    EXPECT_EQ(grid.Cell(3), placed);
+    EXPECT_EQ(placed->GetState(), BUBBLE_NORMAL);
 }
 
 TEST_F(GGridRulesTest, RowsArePushedInOnlyWhileTheyFit)

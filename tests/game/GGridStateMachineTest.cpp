@@ -6,6 +6,7 @@
 #include "game/GLevelConfig.h"
 #include "game/GPBubble.h"
 #include "game/GRandomInt.h"
+#include "game/GSoundId.h"
 #include "game/GTimerBomb.h"
 #include "game/headless/GHeadlessBubbleVisual.h"
 
@@ -342,13 +343,12 @@ TEST_F(GGridStateMachineTest, ArcadeWarningSoundsOnceForEachRowNearTheBottom)
     grid.SetArcade(true, 0, 0);
     grid.Step();
     grid.Step();
-    EXPECT_EQ(presentation.shell.CountSound(26), 1) << "lowest row 2 = H - 3";
-    std::unique_ptr<GBubble> low(new GBubble(0));
-    ASSERT_TRUE(grid.PlaceBubble(low.get(), 16));
-    low.release();
+    EXPECT_EQ(presentation.shell.CountSound(SOUND_NEAR_BOTTOM), 1) << "lowest row 2 = H - 3";
+    auto low = std::make_unique<GBubble>(0);
+    ASSERT_TRUE(grid.PlaceBubble(low, 16));
     grid.Step();
     grid.Step();
-    EXPECT_EQ(presentation.shell.CountSound(26), 2) << "lowest row 4 = H - 1";
+    EXPECT_EQ(presentation.shell.CountSound(SOUND_NEAR_BOTTOM), 2) << "lowest row 4 = H - 1";
 }
 
 TEST_F(GGridStateMachineTest, APausedGridStillAnimatesAndDeletesDyingBubbles)

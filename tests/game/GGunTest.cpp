@@ -4,6 +4,7 @@
 #include "game/GBubble.h"
 #include "game/GGun.h"
 #include "game/GIShell.h"
+#include "game/GSoundId.h"
 #include "game/headless/GHeadlessBubbleVisual.h"
 #include "game/headless/GHeadlessGunVisual.h"
 
@@ -99,7 +100,7 @@ TEST_F(GGunTest, ShotBubbleOfEachKindStandsAtTheLauncherInTheCurrentColour)
 TEST_F(GGunTest, FiringPlaysTheLaunchSoundAndHidesTheCurrentBubble)
 {
     gun.OnFire();
-    EXPECT_EQ(presentation.shell.CountSound(GGun::FIRE_SOUND), 1);
+    EXPECT_EQ(presentation.shell.CountSound(SOUND_FIRE), 1);
     EXPECT_EQ(Visual().reloadState, GIVGun::RELOAD_FIRED);
 }
 

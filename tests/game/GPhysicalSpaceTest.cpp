@@ -4,6 +4,7 @@
 #include "game/GGridConstants.h"
 #include "game/GPBubble.h"
 #include "game/GPhysicalSpace.h"
+#include "game/GSoundId.h"
 #include "game/GSupermanBonus.h"
 #include "game/GWall.h"
 
@@ -345,7 +346,7 @@ TEST_F(GPhysicalSpaceTest, ShotFliesThePathAndBouncesAtEachReflection)
         const int elapsed = Fly(16);
         const int expectedMs = int(std::ceil(c.length / 0.05 / 16)) * 16;
         EXPECT_TRUE(elapsed == expectedMs || elapsed == expectedMs + 16) << c.aimDx << ": " << elapsed;
-        EXPECT_EQ(presentation.shell.CountSound(GPhysicalSpace::BOUNCE_SOUND), c.bounces) << c.aimDx;
+        EXPECT_EQ(presentation.shell.CountSound(SOUND_BOUNCE), c.bounces) << c.aimDx;
         EXPECT_EQ(int(presentation.shell.sounds.size()), c.bounces);
         EXPECT_EQ(m.position, path.back());
         EXPECT_NEAR(m.velocity.Length(), 0.05 * 0.03, 1e-6);

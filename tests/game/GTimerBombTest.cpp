@@ -3,6 +3,7 @@
 #include "core/OKeyValueStore.h"
 #include "game/GRandomInt.h"
 #include "game/GRock.h"
+#include "game/GSoundId.h"
 #include "game/GTimerBomb.h"
 #include "game/headless/GHeadlessBubbleVisual.h"
 
@@ -25,11 +26,11 @@ TEST_F(GTimerBombTest, ActivationArmsOnceWithATimerOf500To2500)
     EXPECT_TRUE(bomb.IsActivated());
     EXPECT_DOUBLE_EQ(bomb.GetTimer(), 500.0);
     EXPECT_TRUE(bomb.Visual()->ticking);
-    EXPECT_EQ(presentation.shell.CountSound(5), 1);
+    EXPECT_EQ(presentation.shell.CountSound(SOUND_BOMB_TICKING), 1);
     GSetRandomSource([] { return 32767; });
     bomb.Activate();
     EXPECT_DOUBLE_EQ(bomb.GetTimer(), 500.0);
-    EXPECT_EQ(presentation.shell.CountSound(5), 1);
+    EXPECT_EQ(presentation.shell.CountSound(SOUND_BOMB_TICKING), 1);
 }
 
 TEST_F(GTimerBombTest, BlackBecomesWhiteOtherColoursStay)
@@ -61,16 +62,16 @@ TEST_F(GTimerBombTest, ABusyGridMakesTheBombRetryAndItExplodesOnce)
     bomb->Update(600);
     EXPECT_TRUE(bomb->IsActivated());
     EXPECT_DOUBLE_EQ(bomb->GetTimer(), 0.0);
-    EXPECT_EQ(presentation.shell.CountSound(41), 0);
+    EXPECT_EQ(presentation.shell.CountSound(SOUND_BOMB_EXPLODES), 0);
 
     grid.SetState(GRID_IDLE);
     bomb->Update(1);
     EXPECT_FALSE(bomb->IsActivated());
     EXPECT_TRUE(bomb->IsExploded());
     EXPECT_TRUE(bomb->IsDestructible());
-    EXPECT_EQ(presentation.shell.CountSound(41), 1);
+    EXPECT_EQ(presentation.shell.CountSound(SOUND_BOMB_EXPLODES), 1);
     bomb->Update(1000);
-    EXPECT_EQ(presentation.shell.CountSound(41), 1);
+    EXPECT_EQ(presentation.shell.CountSound(SOUND_BOMB_EXPLODES), 1);
     EXPECT_FALSE(bomb->Visual()->ticking);
 }
 

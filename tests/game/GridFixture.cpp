@@ -14,6 +14,7 @@
 #include "game/GTurtleBonus.h"
 
 #include <cctype>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -61,16 +62,14 @@ void FillGrid(GGrid& grid, GGame* game, const std::vector<std::string>& rows, st
     grid.Update(0);
     for (int r = 0; r < h; ++r) {
         for (int c = 0; c < w; ++c) {
-            GBubble* b = MakeFixtureBubble(rows[size_t(r)][size_t(c)], &grid, game);
+            std::unique_ptr<GBubble> b(MakeFixtureBubble(rows[size_t(r)][size_t(c)], &grid, game));
             if (!b) {
                 continue;
             }
             const int cell = r * w + c;
             const GVector2 centre = grid.CellCenter(cell);
             b->SetPosition(centre.x, centre.y);
-            if (!grid.PlaceBubble(b, cell)) {
-                delete b;
-            }
+            static_cast<void>(grid.PlaceBubble(b, cell));
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "scene/OModel.h"
 
+#include <cmath>
 #include <initializer_list>
 #include <vector>
 
@@ -52,4 +53,41 @@ inline void BuildTriangle(OModel& model, const OVector3& a, const OVector3& b, c
     }
     (void)mesh.parts[0].SetFaceCount(1);
     (void)mesh.SetFace(mesh.parts[0].faces[0], 0, 1, 2);
+}
+
+// A sphere of 2 * slices * stacks triangles in one part (those at the poles
+// have two corners in one place), with unit normals and texture coordinates
+// wrapped once around it and once from pole to pole.
+inline void BuildSphereMesh(OModel& model, float radius, int slices, int stacks)
+{
+    const int columns = slices + 1;
+    const int count = columns * (stacks + 1);
+    model.CreateMesh(count, count, count, 1);
+    OMesh& mesh = model.GetMesh();
+    const float pi = 3.14159265f;
+    for (int j = 0; j <= stacks; ++j) {
+        const float v = static_cast<float>(j) / static_cast<float>(stacks);
+        const float polar = v * pi;
+        for (int i = 0; i <= slices; ++i) {
+            const float u = static_cast<float>(i) / static_cast<float>(slices);
+            const float around = u * 2.0f * pi;
+            const OVector3 n(std::sin(polar) * std::cos(around), std::cos(polar), std::sin(polar) * std::sin(around));
+            const int k = j * columns + i;
+            mesh.normals[k] = n;
+            mesh.vertices[k] = n * radius;
+            mesh.texCoords[k].Set(u, 1.0f - v);
+        }
+    }
+    OModelPart& part = mesh.parts[0];
+    (void)part.SetFaceCount(2 * slices * stacks);
+    int f = 0;
+    for (int j = 0; j < stacks; ++j) {
+        for (int i = 0; i < slices; ++i) {
+            const int a = j * columns + i;
+            const int b = a + columns;
+            // Counter-clockwise seen from outside.
+            (void)mesh.SetFace(part.faces[f++], a, a + 1, b + 1);
+            (void)mesh.SetFace(part.faces[f++], a, b + 1, b);
+        }
+    }
 }

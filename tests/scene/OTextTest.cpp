@@ -31,7 +31,7 @@ protected:
     {
         Calls found;
         for (const std::string& call : RecordingGL::Calls()) {
-            for (const char* prefix : {"glPushMatrix", "glPopMatrix", "glMultMatrixf", "glBegin", "glEnd", "glVertex",
+            for (const char* prefix : {"glPushMatrix", "glPopMatrix", "glMultMatrixf", "glBegin", "glEnd()", "glVertex",
                      "glTexCoord"}) {
                 if (call.rfind(prefix, 0) == 0) {
                     found.push_back(call);
@@ -64,13 +64,13 @@ TEST_F(TextDraw, OneTexturedQuadPerGlyphThroughTheScreenCameraThenTheCursor)
     const Calls expected = {"glPushMatrix", "glMultMatrixf", "glBegin(GL_QUADS)",
         "glTexCoord2fv(0.0625, 0.6875)", "glVertex3fv(0, 0, 0)", "glTexCoord2fv(0.125, 0.6875)",
         "glVertex3fv(20, 0, 0)", "glTexCoord2fv(0.125, 0.75)", "glVertex3fv(20, 20, 0)",
-        "glTexCoord2fv(0.0625, 0.75)", "glVertex3fv(0, 20, 0)", "glEnd", "glBegin(GL_QUADS)",
+        "glTexCoord2fv(0.0625, 0.75)", "glVertex3fv(0, 20, 0)", "glEnd()", "glBegin(GL_QUADS)",
         "glTexCoord2fv(0.125, 0.6875)", "glVertex3fv(20, 0, 0)", "glTexCoord2fv(0.1875, 0.6875)",
         "glVertex3fv(40, 0, 0)", "glTexCoord2fv(0.1875, 0.75)", "glVertex3fv(40, 20, 0)",
-        "glTexCoord2fv(0.125, 0.75)", "glVertex3fv(20, 20, 0)", "glEnd",
+        "glTexCoord2fv(0.125, 0.75)", "glVertex3fv(20, 20, 0)", "glEnd()",
         // The cursor: untextured, at depth 1, after the last character.
         "glBegin(GL_QUADS)", "glVertex3fv(40, 0, 1)", "glVertex3fv(44, 0, 1)", "glVertex3fv(44, 20, 1)",
-        "glVertex3fv(40, 20, 1)", "glEnd", "glPopMatrix"};
+        "glVertex3fv(40, 20, 1)", "glEnd()", "glPopMatrix"};
     EXPECT_EQ(Geometry(), expected) << Dump(RecordingGL::Calls());
     // The screen camera's 1024 × 768 view, then blending on and depth testing off.
     EXPECT_LT(Position("glOrtho(-512, 512, -384, 384, 0.5, 1000)"), Position("glMultMatrixf"))
