@@ -229,7 +229,6 @@ OGLFunctions OGLFunctions::System()
     t.disableClientState = &glDisableClientState;
     t.drawElements = &glDrawElements;
 
-    t.getError = &glGetError;
     t.errorString = &gluErrorString;
 
     t.build1DMipmaps = &gluBuild1DMipmaps;

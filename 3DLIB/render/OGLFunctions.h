@@ -120,8 +120,7 @@ struct OGLFunctions {
     void (*disableClientState)(GLenum array);
     void (*drawElements)(GLenum mode, GLsizei count, GLenum type, const void* indices);
 
-    // The oldest error flag (GL_NO_ERROR when none), and an error's text (GLU).
-    GLenum (*getError)();
+    // An error's text (GLU).
     const GLubyte* (*errorString)(GLenum error);
 
     // GLU.

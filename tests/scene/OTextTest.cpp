@@ -77,7 +77,6 @@ TEST_F(TextDraw, OneTexturedQuadPerGlyphThroughTheScreenCameraThenTheCursor)
         << Dump(RecordingGL::Calls());
     EXPECT_LT(Position("glEnable(GL_BLEND)"), Position("glBegin(GL_QUADS)"));
     EXPECT_LT(Position("glDisable(GL_DEPTH_TEST)"), Position("glBegin(GL_QUADS)"));
-    EXPECT_EQ(RecordingGL::Count("glGetError"), 1);
 }
 
 TEST_F(TextDraw, InTheCurrentFrameWithoutTheScreenCamera)
@@ -113,7 +112,7 @@ TEST_F(TextDraw, OpenGLErrorsAreLoggedUpToTenAndDrawingGoesOn)
     RecordingGL::Get().errors[0] = GL_INVALID_VALUE;
     text.SetText("A");
     text.Draw();
-    EXPECT_EQ(RecordingGL::Count("glGetError"), 10);
+    EXPECT_EQ(RecordingGL::Get().errors.size(), 2u); // ten read, the rest left
     EXPECT_EQ(RecordingGL::Count("glPopMatrix"), 1);
     int logged = 0;
     for (const std::string& line : log.Lines()) {
