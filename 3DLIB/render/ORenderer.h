@@ -15,6 +15,7 @@ class OTexObject;
 class OTexture;
 class OVideoBuffer;
 class OWindow;
+struct OGLFunctions;
 
 // The engine's abstract drawing interface. Render states, cameras, textures and
 // models reach the graphics system only through it; the virtual slots keep the
@@ -87,6 +88,9 @@ public:
     virtual int GetMaxElementsVertices() = 0;
     virtual int GetMaxElementsIndices() = 0;
     virtual int GetRendererType() = 0;
+    // The OpenGL table through which drawers send geometry; null for a
+    // renderer that is not OpenGL (they then send none).
+    virtual const OGLFunctions* GetGLFunctions() const { return nullptr; }
 
     // The record of a target, null for a free id or one out of range.
     ORenderStates* GetTargetStates(unsigned id) const;
@@ -109,3 +113,10 @@ private:
 
 // The renderer of the current target; null while none is open.
 extern ORenderer* g_Renderer;
+
+// The current renderer's OpenGL table; null without a renderer or for one that
+// is not OpenGL. Nothing of OpenGL may be called then.
+inline const OGLFunctions* CurrentGLFunctions()
+{
+    return g_Renderer != nullptr ? g_Renderer->GetGLFunctions() : nullptr;
+}
