@@ -2,6 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 SANITIZE ?= OFF
+WERROR ?= OFF
 
 .PHONY: run test deps configure build fuzz clean
 
@@ -9,7 +10,7 @@ deps:
 	@bash .ci/deps
 
 configure: deps
-	cmake -S . -B $(BUILD) -G Ninja -DGLIMMER_SANITIZE=$(SANITIZE)
+	cmake -S . -B $(BUILD) -G Ninja -DGLIMMER_SANITIZE=$(SANITIZE) -DGLIMMER_WERROR=$(WERROR)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -23,7 +24,7 @@ test: build
 # libFuzzer targets with clang; FUZZ_SECONDS per target.
 FUZZ_SECONDS ?= 20
 fuzz: deps
-	CXX=clang++ CC=clang cmake -S . -B build-fuzz -G Ninja -DGLIMMER_FUZZ=ON -DGLIMMER_TESTS=OFF -DGLIMMER_BENCH=OFF
+	CXX=clang++ CC=clang cmake -S . -B build-fuzz -G Ninja -DGLIMMER_FUZZ=ON -DGLIMMER_TESTS=OFF -DGLIMMER_BENCH=OFF -DGLIMMER_WERROR=$(WERROR)
 	cmake --build build-fuzz -j $(JOBS)
 	bash .ci/fuzz build-fuzz $(FUZZ_SECONDS)
 

@@ -56,7 +56,9 @@ void PEventTranslator::Translate(const SDL_Event& event, std::deque<PEvent>& que
         case SDL_WINDOWEVENT_SHOWN: queue.push_back(Make(PEventType::SHOWN)); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: queue.push_back(Make(PEventType::FOCUS_GAINED)); break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            altDown = false; // the key-up goes to another window
+            // The key-ups go to another window.
+            altDown = false;
+            droppedDown.fill(false);
             queue.push_back(Make(PEventType::FOCUS_LOST));
             break;
         case SDL_WINDOWEVENT_MINIMIZED: queue.push_back(Make(PEventType::MINIMIZED)); break;
@@ -117,18 +119,26 @@ void PEventTranslator::TranslateKey(const SDL_Event& event, std::deque<PEvent>& 
 {
     const SDL_Keysym& sym = event.key.keysym;
     bool down = event.type == SDL_KEYDOWN;
-    bool isAlt = sym.sym == SDLK_LALT || sym.sym == SDLK_RALT;
-    if (isAlt) {
+    // AltGr arrives as the right Alt key or, on some layouts, as the mode key.
+    bool isAlt = sym.sym == SDLK_LALT || sym.sym == SDLK_RALT || sym.sym == SDLK_MODE;
+    if (sym.sym == SDLK_LALT) {
         altDown = down;
-    } else {
-        altDown = (sym.mod & KMOD_ALT) != 0;
-    }
-    if (altDown || isAlt || sym.sym == SDLK_F10) {
-        return;
+    } else if (!isAlt) {
+        altDown = (sym.mod & KMOD_LALT) != 0;
     }
     int key = PVirtualKeyFromKeycode(sym.sym);
-    if (key == 0) {
+    if (altDown || isAlt || sym.sym == SDLK_F10 || key == 0) {
+        if (key > 0 && key < static_cast<int>(droppedDown.size())) {
+            droppedDown[key] = down;
+        }
         return;
+    }
+    if (key < static_cast<int>(droppedDown.size())) {
+        bool dropUp = !down && droppedDown[key];
+        droppedDown[key] = false;
+        if (dropUp) {
+            return;
+        }
     }
     PEvent e = Make(down ? PEventType::KEY_DOWN : PEventType::KEY_UP);
     e.key = key;

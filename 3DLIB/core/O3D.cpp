@@ -2,9 +2,7 @@
 
 #include "core/OChunkReader.h"
 #include "core/OChunkWriter.h"
-#include "render/ORenderer.h"
-
-#include <GL/gl.h>
+#include "core/ONodeRenderer.h"
 
 #include <cmath>
 
@@ -57,30 +55,23 @@ void O3D::Apply() {}
 
 void O3D::Draw()
 {
-    if (axisDisplay == 0 || g_Renderer == nullptr) {
+    ONodeRenderer* renderer = CurrentNodeRenderer();
+    if (axisDisplay == 0 || renderer == nullptr) {
         return;
     }
     float length = static_cast<float>(((axisDisplay >> 8) & 0xFF) + 1);
     float width = static_cast<float>(((axisDisplay >> 16) & 0xFF) + 1);
     float intensity = static_cast<float>((axisDisplay >> 24) & 0xFF) / 255.0f;
     RendererPushMatrix();
-    g_Renderer->SetTexture(nullptr);
-    g_Renderer->SetMaterial(nullptr);
-    glEnable(GL_LINE_SMOOTH);
-    glLineWidth(width);
-    g_Renderer->ApplyStates();
-    OVector3 position = GetPosition();
-    glBegin(GL_LINES);
+    const OVector3 position = GetPosition();
+    OVector3 points[6];
+    OVector3 colours[3];
     for (int i = 0; i < 3; ++i) {
-        float colour[3] = {0.0f, 0.0f, 0.0f};
-        colour[i] = intensity;
-        OVector3 end = position + GetAxis(i) * length;
-        glColor3f(colour[0], colour[1], colour[2]);
-        glVertex3f(position.x, position.y, position.z);
-        glVertex3f(end.x, end.y, end.z);
+        points[2 * i] = position;
+        points[2 * i + 1] = position + GetAxis(i) * length;
+        colours[i][i] = intensity;
     }
-    glEnd();
-    glDisable(GL_LINE_SMOOTH);
+    renderer->DrawLines(points, colours, 3, width);
     RendererPopMatrix();
 }
 
@@ -278,14 +269,14 @@ void O3D::SetScale3(float x, float y, float z)
 
 void RendererPushMatrix()
 {
-    if (g_Renderer != nullptr) {
-        g_Renderer->PushState(true);
+    if (ONodeRenderer* renderer = CurrentNodeRenderer()) {
+        renderer->PushState(true);
     }
 }
 
 void RendererPopMatrix()
 {
-    if (g_Renderer != nullptr) {
-        g_Renderer->PushState(false);
+    if (ONodeRenderer* renderer = CurrentNodeRenderer()) {
+        renderer->PushState(false);
     }
 }

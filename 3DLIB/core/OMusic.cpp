@@ -18,8 +18,6 @@
 #include <mutex>
 #include <optional>
 
-OMusic* g_Music = nullptr;
-
 namespace {
 enum class RequestKind { PLAY, STOP, RESUME, PAUSE, REMOVE, ADD };
 

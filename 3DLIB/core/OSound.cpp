@@ -7,8 +7,6 @@
 #include <cmath>
 #include <cstdio>
 
-OSound* g_Sound = nullptr;
-
 OSound::OSound() : OSound(PDefaultAudioDevice()) {}
 
 OSound::OSound(PAudioSink& sink)

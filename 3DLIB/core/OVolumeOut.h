@@ -23,7 +23,7 @@ public:
     // On the process's audio device.
     explicit OVolumeOut(int kind);
     OVolumeOut(int kind, PAudioSink& sink);
-    ~OVolumeOut();
+    virtual ~OVolumeOut();
 
     OVolumeOut(const OVolumeOut&) = delete;
     OVolumeOut& operator=(const OVolumeOut&) = delete;

@@ -1,10 +1,8 @@
 #include "core/OWindow.h"
 
-#include "render/OScreenMode.h"
-
 #include "core/OLog.h"
+#include "core/OWindowInput.h"
 #include "platform/PMessageBox.h"
-#include "ui/OInterface.h"
 
 namespace {
 // The window style the system's window was made with: clip siblings and
@@ -54,8 +52,11 @@ OWindow::OWindow(OWindow* parentWindow, int x, int y, int width, int height)
 
 OWindow::~OWindow()
 {
-    // The screen-mode code may still point at this window.
-    ForgetScreenModeWindow(handle);
+    // Run and Close have cleared the handle by now, and a child window's
+    // handle is its parent's: the window to forget is the one this object made.
+    if (ownedWindow) {
+        ForgetSystemWindow(ownedWindow.get());
+    }
 }
 
 void OWindow::SetWindowFactory(PWindowFactory newFactory)
@@ -85,6 +86,9 @@ bool OWindow::Create(const char* title, const char* className, int width, int he
         PShowMessageBox("Error", "Can't create window");
         g_Log.Error("%s", "Can't create window");
         return false;
+    }
+    if (ownedWindow) {
+        ForgetSystemWindow(ownedWindow.get());
     }
     ownedWindow = std::move(created);
     handle = ownedWindow.get();
@@ -190,7 +194,7 @@ int OWindow::GetModifiers() const
     return source != nullptr ? source->GetModifiers() : 0;
 }
 
-void OWindow::SetInterface(OInterface* newInterface)
+void OWindow::SetInterface(OWindowInput* newInterface)
 {
     if (ui != nullptr) {
         ui->ReleaseAllKeys();

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-class OInterface;
+class OWindowInput;
 
 // The one top-level window: turns platform events into calls of its virtual
 // handlers and of the current interface, and runs the paced main loop.
@@ -42,8 +42,8 @@ public:
     // the GL context; send and post therefore act alike.
     void Close(bool send);
     void SetFrameRate(double intervalMs, bool idleSleep);
-    void SetInterface(OInterface* ui);
-    OInterface* GetInterface() const { return ui; }
+    void SetInterface(OWindowInput* ui);
+    OWindowInput* GetInterface() const { return ui; }
     double GetTime() { return timer.GetTime(); }
     void GetMousePos(int& x, int& y) const;
     int GetModifiers() const;
@@ -105,7 +105,7 @@ private:
     double frameInterval = 1.0;
     double lastFrameTime = 0.0;
     uint32_t windowStyle = 0;
-    OInterface* ui = nullptr;
+    OWindowInput* ui = nullptr;
     bool idleSleep = false;
     int mouseX = 0;
     int mouseY = 0;
@@ -115,3 +115,8 @@ private:
     PGLAttributes glRequest;
     int quitCode = 0;
 };
+
+// The system window is about to be destroyed: whatever a layer up still
+// points at it (the screen modes) lets go. Bound where the static objects are
+// defined.
+void ForgetSystemWindow(PWindow* window);

@@ -2,8 +2,6 @@
 
 #include "render/ORenderer.h"
 
-#include <GL/gl.h>
-
 #include <cmath>
 
 namespace {
@@ -13,11 +11,6 @@ OVector3 Normalized(OVector3 v)
 {
     v.Normalize();
     return v;
-}
-
-void Vertex(const OVector3& v)
-{
-    glVertex3f(v.x, v.y, v.z);
 }
 }
 
@@ -241,11 +234,6 @@ void OCamera::Draw()
         return;
     }
     RendererPushMatrix();
-    g_Renderer->SetTexture(nullptr);
-    g_Renderer->SetMaterial(nullptr);
-    glEnable(GL_LINE_SMOOTH);
-    glLineWidth(1.0f);
-
     const OVector3 position = GetPosition();
     const OVector3 zAxis = GetAxis(2);
     const OVector3 a = GetAxis(0) * planeWidth;
@@ -256,28 +244,25 @@ void OCamera::Draw()
     const OVector3 f0 = position - zAxis * farDistance - a * (k / 2.0f) - b * (k / 2.0f);
     const OVector3 f[4] = {f0, f0 + a * k, f0 + a * k + b * k, f0 + b * k};
 
-    g_Renderer->ApplyStates();
-    glBegin(GL_LINES);
-    glColor3f(1.0f, 0.0f, 0.0f);
+    // The near and far rectangles and their joining edges in red, the rays
+    // from the eye to the near corners in white.
+    constexpr int PAIRS = 16;
+    OVector3 points[2 * PAIRS];
+    OVector3 colours[PAIRS];
     for (int i = 0; i < 4; ++i) {
-        Vertex(c[i]);
-        Vertex(c[(i + 1) % 4]);
+        points[2 * i] = c[i];
+        points[2 * i + 1] = c[(i + 1) % 4];
+        points[8 + 2 * i] = f[i];
+        points[8 + 2 * i + 1] = f[(i + 1) % 4];
+        points[16 + 2 * i] = c[i];
+        points[16 + 2 * i + 1] = f[i];
+        points[24 + 2 * i] = c[i];
+        points[24 + 2 * i + 1] = position;
     }
-    for (int i = 0; i < 4; ++i) {
-        Vertex(f[i]);
-        Vertex(f[(i + 1) % 4]);
+    for (int i = 0; i < PAIRS; ++i) {
+        colours[i] = i < 12 ? OVector3(1.0f, 0.0f, 0.0f) : OVector3(1.0f, 1.0f, 1.0f);
     }
-    for (int i = 0; i < 4; ++i) {
-        Vertex(c[i]);
-        Vertex(f[i]);
-    }
-    glColor3f(1.0f, 1.0f, 1.0f);
-    for (int i = 0; i < 4; ++i) {
-        Vertex(c[i]);
-        Vertex(position);
-    }
-    glEnd();
-    glDisable(GL_LINE_SMOOTH);
+    g_Renderer->DrawLines(points, colours, PAIRS, 1.0f);
     RendererPopMatrix();
 }
 

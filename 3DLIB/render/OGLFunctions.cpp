@@ -128,10 +128,6 @@ void EndList()
     glEndList();
 }
 
-void End()
-{
-    glEnd();
-}
 }
 
 OGLFunctions OGLFunctions::System()
@@ -213,15 +209,16 @@ OGLFunctions OGLFunctions::System()
     t.copyTexSubImage2D = &glCopyTexSubImage2D;
     t.readPixels = &glReadPixels;
     t.pixelStorei = &glPixelStorei;
+    t.lineWidth = &glLineWidth;
+    t.begin = &glBegin;
+    t.end = &glEnd;
+    t.vertex3fv = &glVertex3fv;
 
     t.genLists = &glGenLists;
     t.deleteLists = &glDeleteLists;
     t.newList = &glNewList;
     t.endList = &EndList;
     t.callList = &glCallList;
-    t.begin = &glBegin;
-    t.end = &End;
-    t.vertex3fv = &glVertex3fv;
     t.normal3fv = &glNormal3fv;
     t.texCoord2fv = &glTexCoord2fv;
     t.vertexPointer = &glVertexPointer;

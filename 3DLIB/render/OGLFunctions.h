@@ -99,17 +99,19 @@ struct OGLFunctions {
         void* pixels);
     void (*pixelStorei)(GLenum name, GLint value);
 
-    // Model geometry: display lists, immediate mode and client arrays.
-    GLuint (*genLists)(GLsizei range);
-    void (*deleteLists)(GLuint list, GLsizei range);
-    void (*newList)(GLuint list, GLenum mode);
-    void (*endList)();
-    void (*callList)(GLuint list);
+    // Immediate mode (the debug lines and the models' geometry).
+    void (*lineWidth)(GLfloat width);
     void (*begin)(GLenum mode);
     void (*end)();
     void (*vertex3fv)(const GLfloat* v);
     void (*normal3fv)(const GLfloat* v);
     void (*texCoord2fv)(const GLfloat* v);
+    // Display lists and client arrays: the models' geometry.
+    GLuint (*genLists)(GLsizei range);
+    void (*deleteLists)(GLuint list, GLsizei range);
+    void (*newList)(GLuint list, GLenum mode);
+    void (*endList)();
+    void (*callList)(GLuint list);
     void (*vertexPointer)(GLint size, GLenum type, GLsizei stride, const void* pointer);
     void (*normalPointer)(GLenum type, GLsizei stride, const void* pointer);
     void (*texCoordPointer)(GLint size, GLenum type, GLsizei stride, const void* pointer);

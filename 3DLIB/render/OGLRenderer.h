@@ -66,7 +66,7 @@ public:
     int GetMaxElementsVertices() override { return maxElementsVertices; }
     int GetMaxElementsIndices() override { return maxElementsIndices; }
     int GetRendererType() override { return 1; }
-    const OGLFunctions* GetGLFunctions() const override { return &gl; }
+    const OGLFunctions* GetGL() override { return &gl; }
 
     virtual void ActivateTextureUnit(int unit);
 

@@ -1,10 +1,9 @@
 #include "render/ORenderer.h"
 
 #include "core/OLog.h"
+#include "render/OGLFunctions.h"
 #include "render/ORenderStates.h"
 #include "render/OScreenMode.h"
-
-ORenderer* g_Renderer = nullptr;
 
 ORenderer::ORenderer() = default;
 
@@ -68,4 +67,30 @@ unsigned ORenderer::FindFreeTarget() const
         }
     }
     return 0;
+}
+
+void ORenderer::DrawLines(const OVector3* points, const OVector3* colours, int pairCount, float width)
+{
+    SetTexture(nullptr);
+    SetMaterial(nullptr);
+    const OGLFunctions* gl = GetGL();
+    if (gl != nullptr) {
+        gl->enable(GL_LINE_SMOOTH);
+        gl->lineWidth(width);
+    }
+    ApplyStates();
+    if (gl == nullptr) {
+        return;
+    }
+    gl->begin(GL_LINES);
+    for (int i = 0; i < pairCount; ++i) {
+        gl->color4f(colours[i].x, colours[i].y, colours[i].z, 1.0f);
+        for (int end = 0; end < 2; ++end) {
+            const OVector3& p = points[2 * i + end];
+            const GLfloat vertex[3] = {p.x, p.y, p.z};
+            gl->vertex3fv(vertex);
+        }
+    }
+    gl->end();
+    gl->disable(GL_LINE_SMOOTH);
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "core/ONodeRenderer.h"
+
 class OAlphaTest;
 class OBlend;
 class OCamera;
 class OColorTest;
 class ODepthTest;
 class OFog;
+struct OGLFunctions;
 class OLight;
 class OMaterial;
 class ORenderStates;
@@ -15,13 +18,12 @@ class OTexObject;
 class OTexture;
 class OVideoBuffer;
 class OWindow;
-struct OGLFunctions;
 
 // The engine's abstract drawing interface. Render states, cameras, textures and
 // models reach the graphics system only through it; the virtual slots keep the
 // one order every implementation fills. The renderer owns one render-state
 // record per target: 0 is the window, 1 to 199 are off-screen targets.
-class ORenderer {
+class ORenderer : public ONodeRenderer {
 public:
     static constexpr unsigned MAX_RENDER_TARGETS = 200;
 
@@ -40,7 +42,7 @@ public:
     ORenderer& operator=(const ORenderer&) = delete;
 
     // true saves the current matrix and states, false restores them.
-    virtual void PushState(bool push) = 0;
+    void PushState(bool push) override = 0;
     // Re-applies what a restore has made current.
     virtual void ApplyStates() = 0;
     virtual void SetCamera(OCamera* camera) = 0;
@@ -88,9 +90,11 @@ public:
     virtual int GetMaxElementsVertices() = 0;
     virtual int GetMaxElementsIndices() = 0;
     virtual int GetRendererType() = 0;
-    // The OpenGL table through which drawers send geometry; null for a
-    // renderer that is not OpenGL (they then send none).
-    virtual const OGLFunctions* GetGLFunctions() const { return nullptr; }
+    // The table every GL call of a drawing class goes through; null for a
+    // renderer without OpenGL, whose drawing classes then set states only.
+    virtual const OGLFunctions* GetGL() { return nullptr; }
+    // With the texture and material set to none and the states applied.
+    void DrawLines(const OVector3* points, const OVector3* colours, int pairCount, float width) override;
 
     // The record of a target, null for a free id or one out of range.
     ORenderStates* GetTargetStates(unsigned id) const;
@@ -118,5 +122,5 @@ extern ORenderer* g_Renderer;
 // is not OpenGL. Nothing of OpenGL may be called then.
 inline const OGLFunctions* CurrentGLFunctions()
 {
-    return g_Renderer != nullptr ? g_Renderer->GetGLFunctions() : nullptr;
+    return g_Renderer != nullptr ? g_Renderer->GetGL() : nullptr;
 }

@@ -24,7 +24,7 @@ void OModel::Draw()
         return;
     }
     // Null for a renderer that is not OpenGL: states still apply, no geometry.
-    const OGLFunctions* gl = g_Renderer->GetGLFunctions();
+    const OGLFunctions* gl = g_Renderer->GetGL();
     const int maxTextures = g_Renderer->GetMaxMaterialTextures();
     if (compiling == 0) {
         g_Renderer->PushState(true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/OWindowInput.h"
 #include "ui/OGroupControl.h"
 
 #include <array>
@@ -12,7 +13,7 @@
 // Key codes are virtual-key numbers 0..255; the mouse buttons arrive as keys
 // 1 (left), 2 (right) and 4 (middle). Positions are viewport pixels with y
 // growing upward from the bottom (see FlipY).
-class OInterface : public OGroupControl {
+class OInterface : public OGroupControl, public OWindowInput {
 public:
     static constexpr int KEY_COUNT = 256;
     static constexpr int KEY_LEFT_BUTTON = 1;
@@ -35,6 +36,7 @@ public:
     OInterface& operator=(const OInterface&) = delete;
 
     std::unique_ptr<OControl> Clone() const override;
+    void Update(float dt) override { OGroupControl::Update(dt); }
     void OnMouseMove(int x, int y, bool* allow) override;
     // Codes whose low 16 bits lie outside 0..255 are ignored.
     void OnKeyDown(int key, bool* allow) override;
@@ -45,7 +47,7 @@ public:
 
     // The first child, front first, that (x, y) truncated hits; no cache.
     virtual OControl* HitTestF(float x, float y);
-    virtual void SetViewportSize(unsigned width, unsigned height);
+    void SetViewportSize(unsigned width, unsigned height) override;
 
     // Focus by the keyboard: a walk of the whole tree in insertion order
     // from the focused control, wrapping at the end, until a control
@@ -54,11 +56,11 @@ public:
     bool FocusPrevious();
     // A convention other than Y_UP_CONVENTION counts y down from the top:
     // y becomes height - y - 1. x never changes.
-    void FlipY(float* x, float* y, int convention) const;
+    void FlipY(float* x, float* y, int convention) const override;
     // Lifts every key still down, releases the capture and drops the hover:
     // the window calls it when the interface is replaced or loses the focus.
     // Nothing is clicked and the focus does not move.
-    void ReleaseAllKeys();
+    void ReleaseAllKeys() override;
 
     // Insertion-order neighbours; null at the ends and for leaves.
     static OControl* FirstChild(const OControl* control);

@@ -122,6 +122,17 @@ TEST(PEventTranslator, Keyboard)
         {"keys count again after alt", {Key(true, SDLK_LALT, KMOD_LALT), Key(false, SDLK_LALT), Key(true, SDLK_x), Text("x")},
             {"K88", "C120"}},
         {"unknown key", {Key(true, SDLK_AUDIOPLAY)}, {}},
+        // AltGr on a German layout: the key and its character come through.
+        {"altgr+q gives @", {Key(true, SDLK_RALT, KMOD_RALT), Key(true, SDLK_q, KMOD_RALT), Text("@"),
+                                Key(false, SDLK_q, KMOD_RALT), Key(false, SDLK_RALT)},
+            {"K81", "C64", "k81"}},
+        {"altgr+e as the mode key gives the euro sign", {Key(true, SDLK_MODE, KMOD_MODE), Key(true, SDLK_e, KMOD_MODE),
+                                                            Text("\xE2\x82\xAC"), Key(false, SDLK_MODE), Key(false, SDLK_e)},
+            {"K69", "C128", "k69"}},
+        {"a key let go after alt gives no lone key-up",
+            {Key(true, SDLK_LALT, KMOD_LALT), Key(true, SDLK_q, KMOD_LALT), Key(false, SDLK_LALT), Key(false, SDLK_q),
+                Key(true, SDLK_q), Key(false, SDLK_q)},
+            {"K81", "k81"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,6 @@
 #include "render/OScreenMode.h"
 
+#include "FakeSurface.h"
 #include "core/OLog.h"
 #include "support/TempFolder.h"
 
@@ -186,6 +187,30 @@ TEST_F(OScreenModeTest, AWindowGoingAwayGivesTheDesktopBackAndIsForgotten)
     ResetScreenMode(true); // a renderer closing later touches no window
     ForgetScreenModeWindow(window);
     EXPECT_TRUE(display.calls.empty());
+}
+
+// Run and Close clear the window's handle; the window it made is forgotten
+// all the same when it goes, and a child window forgets nothing of its parent's.
+TEST_F(OScreenModeTest, AWindowIsForgottenWhenItGoesAfterANormalRun)
+{
+    Desktop(Mode(1280, 1024, 32, 60), {Mode(1280, 1024, 32, 60), Mode(1024, 768, 32, 60)});
+    auto owner = std::make_unique<SurfaceWindow>();
+    ASSERT_TRUE(owner->Create("Glimmerdeep", "Glimmerdeep", 64, 64, 1));
+    PWindow* made = owner->GetHandle();
+    OScreenMode request = Request(1024, 768, 32, true);
+    EXPECT_TRUE(ChangeScreenMode(made, &request));
+    owner->Close(false);
+    (void)owner->Run();
+    ASSERT_EQ(owner->GetHandle(), nullptr);
+    {
+        OWindow child(owner.get(), 0, 0, 10, 10);
+    }
+    EXPECT_EQ(g_ScreenModeWindow, made);
+    display.calls.clear();
+    owner.reset();
+    EXPECT_EQ(g_ScreenModeWindow, nullptr);
+    EXPECT_EQ(display.calls, (std::vector<std::string>{"desktop"}));
+    EXPECT_EQ(display.forgotten, (std::vector<PWindow*>{made}));
 }
 
 TEST_F(OScreenModeTest, SavesTheDesktopOnceAndRestoresIt)

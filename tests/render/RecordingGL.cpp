@@ -228,6 +228,7 @@ std::string RecordingGL::Name(GLenum value)
 {
     static const std::pair<GLenum, const char*> NAMES[] = {
         {GL_FOG, "GL_FOG"},
+        {GL_LINE_SMOOTH, "GL_LINE_SMOOTH"},
         {GL_LIGHTING, "GL_LIGHTING"},
         {GL_CULL_FACE, "GL_CULL_FACE"},
         {GL_DEPTH_TEST, "GL_DEPTH_TEST"},
@@ -588,6 +589,10 @@ OGLFunctions RecordingGL::Table()
         Call("glReadPixels(" + Join(I(x), I(y), I(w), I(h), N(format), N(type)) + ")");
     };
     t.pixelStorei = [](GLenum name, GLint value) { Call("glPixelStorei(" + Join(N(name), I(value)) + ")"); };
+    t.lineWidth = [](GLfloat width) { Call("glLineWidth(" + Num(width) + ")"); };
+    t.begin = [](GLenum mode) { Call("glBegin(" + Primitive(mode) + ")"); };
+    t.end = []() { Call("glEnd()"); };
+    t.vertex3fv = [](const GLfloat* v) { Call("glVertex3fv" + Vec(v, 3)); };
     t.genLists = [](GLsizei range) -> GLuint {
         const GLuint first = settings.nextListName;
         settings.nextListName += static_cast<GLuint>(range);
@@ -598,9 +603,6 @@ OGLFunctions RecordingGL::Table()
     t.newList = [](GLuint list, GLenum mode) { Call("glNewList(" + Join(I(list), N(mode)) + ")"); };
     t.endList = []() { Call("glEndList"); };
     t.callList = [](GLuint list) { Call("glCallList(" + I(list) + ")"); };
-    t.begin = [](GLenum mode) { Call("glBegin(" + Primitive(mode) + ")"); };
-    t.end = []() { Call("glEnd"); };
-    t.vertex3fv = [](const GLfloat* v) { Call("glVertex3fv" + Vec(v, 3)); };
     t.normal3fv = [](const GLfloat* v) { Call("glNormal3fv" + Vec(v, 3)); };
     t.texCoord2fv = [](const GLfloat* v) { Call("glTexCoord2fv" + Vec(v, 2)); };
     t.vertexPointer = [](GLint size, GLenum type, GLsizei stride, const void*) {

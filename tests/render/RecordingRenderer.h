@@ -93,4 +93,7 @@ public:
     int GetMaxElementsVertices() override { return 102400; }
     int GetMaxElementsIndices() override { return 102400; }
     int GetRendererType() override { return 0; }
+    // Drawing classes reach GL through this table; null: they set states only.
+    const OGLFunctions* GetGL() override { return gl; }
+    const OGLFunctions* gl = nullptr;
 };

@@ -46,7 +46,7 @@ protected:
     // The recorded calls that carry geometry, matrices or list names.
     static Calls Geometry()
     {
-        static const char* const PREFIXES[] = {"glPushMatrix", "glPopMatrix", "glMultMatrixf", "glBegin", "glEnd",
+        static const char* const PREFIXES[] = {"glPushMatrix", "glPopMatrix", "glMultMatrixf", "glBegin", "glEnd()",
             "glVertex", "glNormal", "glTexCoord", "glMultiTexCoord", "glGenLists", "glNewList", "glCallList",
             "glDeleteLists", "glDraw", "glEnableClientState", "glDisableClientState", "glClientActive",
             "glVertexPointer", "glNormalPointer", "glTexCoordPointer"};
@@ -102,9 +102,9 @@ TEST_F(ModelDraw, StatesMatricesAndPartsComeInTheirOrder)
     EXPECT_EQ(GeometryAndStates(), (Calls{"glEnable(GL_BLEND)", "glMaterialfv(GL_FRONT, GL_DIFFUSE, (1, 0, 0, 1))"}));
     const Calls expected = {"glPushMatrix", "glMultMatrixf", "glMultMatrixf", "glBegin(GL_TRIANGLES)",
         "glNormal3fv(0, 0, 1)", "glVertex3fv(0, 0, 0)", "glNormal3fv(0, 0, 1)", "glVertex3fv(1, 2, -1)",
-        "glNormal3fv(0, 0, 1)", "glVertex3fv(2, 4, -2)", "glEnd", "glBegin(GL_TRIANGLES)", "glNormal3fv(0, 0, 1)",
+        "glNormal3fv(0, 0, 1)", "glVertex3fv(2, 4, -2)", "glEnd()", "glBegin(GL_TRIANGLES)", "glNormal3fv(0, 0, 1)",
         "glVertex3fv(1, 2, -1)", "glNormal3fv(0, 0, 1)", "glVertex3fv(2, 4, -2)", "glNormal3fv(0, 0, 1)",
-        "glVertex3fv(3, 6, -3)", "glEnd", "glPopMatrix"};
+        "glVertex3fv(3, 6, -3)", "glEnd()", "glPopMatrix"};
     EXPECT_EQ(Geometry(), expected) << Dump(RecordingGL::Calls());
     // The blend goes on before the matrix, the material after it.
     const Calls& all = RecordingGL::Calls();
@@ -190,7 +190,7 @@ TEST_F(ModelDraw, CompiledListsHoldTheGeometryOnlyAndReplaceEarlierOnes)
     model.CompileDisplayLists();
     const Calls compiled = {"glGenLists(1) -> 1", "glNewList(1, GL_COMPILE)", "glBegin(GL_TRIANGLES)",
         "glNormal3fv(0, 0, 1)", "glVertex3fv(0, 0, 0)", "glNormal3fv(0, 0, 1)", "glVertex3fv(1, 2, -1)",
-        "glNormal3fv(0, 0, 1)", "glVertex3fv(2, 4, -2)", "glEnd", "glEndList"};
+        "glNormal3fv(0, 0, 1)", "glVertex3fv(2, 4, -2)", "glEnd()", "glEndList"};
     EXPECT_EQ(RecordingGL::Calls(), compiled) << Dump(RecordingGL::Calls());
     RecordingGL::Clear();
     model.CompileDisplayLists();

@@ -34,7 +34,7 @@ TEST(Manifest, TheRunFolderHoldsExactlyTheListedFilesInLowerCase)
             std::transform(lower.begin(), lower.end(), lower.begin(),
                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
             EXPECT_EQ(name, lower) << "generated folders are lower case";
-        } else if (name.rfind("data/", 0) == 0) {
+        } else if (name.rfind("data/", 0) == 0 || name.rfind("sounds/", 0) == 0) {
             EXPECT_TRUE(listed.count(name)) << name << " is not in the manifest";
         }
     }

@@ -3,6 +3,8 @@
 #include "FontSheets.h"
 #include "LevelSet.h"
 #include "Manifest.h"
+#include "MusicTracks.h"
+#include "SoundEffects.h"
 
 #include "core/ODataFileKind.h"
 #include "core/OEncryptedFile.h"
@@ -44,11 +46,13 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string out = argv[1];
-    if (!MakeFolder(out + "/data")) {
-        std::fprintf(stderr, "mkdata: cannot make %s/data\n", out.c_str());
-        return 1;
+    for (const char* folder : {"data", "sounds"}) {
+        if (!MakeFolder(out + "/" + folder)) {
+            std::fprintf(stderr, "mkdata: cannot make %s/%s\n", out.c_str(), folder);
+            return 1;
+        }
     }
-    if (!MakeLevelConfig(out) || !MakeFontSheets(out)) {
+    if (!MakeLevelConfig(out) || !MakeFontSheets(out) || !MakeSoundEffects(out) || !MakeMusicTracks(out)) {
         return 1;
     }
     return 0;

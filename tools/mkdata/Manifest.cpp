@@ -11,11 +11,58 @@ const std::vector<MkFile>& MkManifest()
         {"DATA/abc_ger.tga", "German letters font: 32-bit TGA with alpha, 10 x 8 cells, the bytes C0 C5 CE D3 F6 "
                              "E0 E5 EE F3 in cells 0-8"},
         {"DATA/numbers.tga", "digits font: 32-bit TGA with alpha, 10 x 1 cells over u 0..0.9765625, \"1234567890\""},
+        // Loaded by GLoadSoundList (0-42) and played by id; each 50-800 ms, peak about -3 dBFS.
+        {"SOUNDS\\0.wav", "16-bit mono 22,050 Hz PCM, a plain bubble rises"},
+        {"SOUNDS\\1.wav", "16-bit mono 22,050 Hz PCM, a remove-line bubble rises"},
+        {"SOUNDS\\2.wav", "16-bit mono 22,050 Hz PCM, a multiply-score bubble rises"},
+        {"SOUNDS\\3.wav", "16-bit mono 22,050 Hz PCM, a finish-level bubble rises"},
+        {"SOUNDS\\4.wav", "16-bit mono 22,050 Hz PCM, a show-path bubble rises"},
+        {"SOUNDS\\5.wav", "16-bit mono 22,050 Hz PCM, a timer bomb rises, and a bomb starts ticking"},
+        {"SOUNDS\\6.wav", "16-bit mono 22,050 Hz PCM, a colour-destroy bubble rises"},
+        {"SOUNDS\\7.wav", "16-bit mono 22,050 Hz PCM, an explode-bombs bubble rises"},
+        {"SOUNDS\\8.wav", "16-bit mono 22,050 Hz PCM, a repaint bubble rises"},
+        {"SOUNDS\\9.wav", "16-bit mono 22,050 Hz PCM, a turtle bubble rises"},
+        {"SOUNDS\\10.wav", "16-bit mono 22,050 Hz PCM, a superman bubble rises"},
+        {"SOUNDS\\11.wav", "16-bit mono 22,050 Hz PCM, a rock rises"},
+        {"SOUNDS\\12.wav", "16-bit mono 22,050 Hz PCM, a colour has vanished from the field"},
+        {"SOUNDS\\13.wav", "16-bit mono 22,050 Hz PCM, the shot bounces off a wall"},
+        {"SOUNDS\\14.wav", "16-bit mono 22,050 Hz PCM, the launcher fires"},
+        {"SOUNDS\\15.wav", "16-bit mono 22,050 Hz PCM, never played but loaded: 20 ms near silence"},
+        {"SOUNDS\\16.wav", "16-bit mono 22,050 Hz PCM, a black bubble rises"},
+        {"SOUNDS\\17.wav", "16-bit mono 22,050 Hz PCM, a shot lands and bursts nothing"},
+        {"SOUNDS\\18.wav", "16-bit mono 22,050 Hz PCM, a cut-off bubble drops"},
+        {"SOUNDS\\19.wav", "16-bit mono 22,050 Hz PCM, ambient water, one of 19-21 at random"},
+        {"SOUNDS\\20.wav", "16-bit mono 22,050 Hz PCM, ambient water, one of 19-21 at random"},
+        {"SOUNDS\\21.wav", "16-bit mono 22,050 Hz PCM, ambient water, one of 19-21 at random"},
+        {"SOUNDS\\22.wav", "16-bit mono 22,050 Hz PCM, a joker bubble rises"},
+        {"SOUNDS\\23.wav", "16-bit mono 22,050 Hz PCM, the game is lost"},
+        {"SOUNDS\\24.wav", "16-bit mono 22,050 Hz PCM, a button is clicked"},
+        {"SOUNDS\\25.wav", "16-bit mono 22,050 Hz PCM, the dragonfly takes off or lands"},
+        {"SOUNDS\\26.wav", "16-bit mono 22,050 Hz PCM, the sinking field nears the bottom"},
+        {"SOUNDS\\27.wav", "16-bit mono 22,050 Hz PCM, never played but loaded: 20 ms near silence"},
+        {"SOUNDS\\28.wav", "16-bit mono 22,050 Hz PCM, never played but loaded: 20 ms near silence"},
+        {"SOUNDS\\29.wav", "16-bit mono 22,050 Hz PCM, never played but loaded: 20 ms near silence"},
+        {"SOUNDS\\30.wav", "16-bit mono 22,050 Hz PCM, never played but loaded: 20 ms near silence"},
+        {"SOUNDS\\31.wav", "16-bit mono 22,050 Hz PCM, never played but loaded: 20 ms near silence"},
+        {"SOUNDS\\32.wav", "16-bit mono 22,050 Hz PCM, bubbles burst"},
+        {"SOUNDS\\33.wav", "16-bit mono 22,050 Hz PCM, never played but loaded: 20 ms near silence"},
+        {"SOUNDS\\34.wav", "16-bit mono 22,050 Hz PCM, never played but loaded: 20 ms near silence"},
+        {"SOUNDS\\35.wav", "16-bit mono 22,050 Hz PCM, never played but loaded: 20 ms near silence"},
+        {"SOUNDS\\36.wav", "16-bit mono 22,050 Hz PCM, never played but loaded: 20 ms near silence"},
+        {"SOUNDS\\37.wav", "16-bit mono 22,050 Hz PCM, never played but loaded: 20 ms near silence"},
+        {"SOUNDS\\38.wav", "16-bit mono 22,050 Hz PCM, never played but loaded: 20 ms near silence"},
+        {"SOUNDS\\39.wav", "16-bit mono 22,050 Hz PCM, never played but loaded: 20 ms near silence"},
+        {"SOUNDS\\40.wav", "16-bit mono 22,050 Hz PCM, a level is cleared"},
+        {"SOUNDS\\41.wav", "16-bit mono 22,050 Hz PCM, a timer bomb explodes"},
+        {"SOUNDS\\42.wav", "16-bit mono 22,050 Hz PCM, a level begins"},
+        {"sounds/reef.mid", "format-0 General MIDI music, harp, marimba, pad, bass, C major, 80 bpm, loops"},
+        {"sounds/kelp.mid", "format-0 General MIDI music, harp, marimba, pad, bass, A minor, 72 bpm, loops"},
+        {"sounds/lagoon.mid", "format-0 General MIDI music, harp, marimba, pad, bass, F major, 88 bpm, loops"},
     };
     return files;
 }
 
-std::string MkWrittenName(const char* gameName)
+std::string MkWrittenName(const std::string& gameName)
 {
     std::string name = gameName;
     for (char& c : name) {
