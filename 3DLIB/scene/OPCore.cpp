@@ -291,7 +291,7 @@ void OPCore::DrawParticles()
         axisY = camera->frame.GetColumn(1);
     }
     g_Renderer->ApplyStates();
-    if (const OGLFunctions* gl = g_Renderer->GetGLFunctions()) {
+    if (const OGLFunctions* gl = g_Renderer->GetGL()) {
         static const float CORNER_UV[4][2] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
         gl->begin(GL_QUADS);
         for (const OParticle* p = liveHead; p != nullptr; p = p->next) {
