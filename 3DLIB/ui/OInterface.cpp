@@ -63,8 +63,10 @@ void OInterface::OnMouseMove(int x, int y, bool* allow)
     mouseX = static_cast<float>(x);
     mouseY = static_cast<float>(y);
     OControl* hit = OGroupControl::HitTest(x, y);
-    // A captured control follows the mouse wherever it goes.
-    if (captured != nullptr && captured != mouseOver) {
+    // A captured control follows the mouse wherever it goes: every move
+    // once, also the one that leaves it, where the control under the mouse
+    // gets it below.
+    if (captured != nullptr && captured != hit) {
         captured->OnMouseMove(x, y, allow);
     }
     if (mouseOver != nullptr && mouseOver == hit) {

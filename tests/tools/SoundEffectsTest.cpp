@@ -1,14 +1,19 @@
 #include "SoundEffects.h"
 #include "WavFile.h"
 
+#include "core/OSound.h"
 #include "core/OWaveFile.h"
 #include "game/GBonusID.h"
 #include "game/GSoundId.h"
 #include "platform/PFile.h"
+#include "support/FakeAudioSink.h"
+#include "support/TempFolder.h"
+#include "support/TestWave.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -86,5 +91,32 @@ TEST(SoundEffects, EveryIdTheGamePlaysHasASound)
     for (int id : ids) {
         EXPECT_TRUE(SoundEffectIsPlayed(id)) << id;
     }
+}
+
+// The game's own loader on the run folder's effects, then the shot on SDL's disk driver.
+TEST(SoundEffects, TheGameLoadsEveryEffectAndTheShotSounds)
+{
+    TempFolder scratch;
+    const std::string output = scratch.Path() + "/effects.raw";
+    // Linked, not entered: the log must not write into the run folder.
+    std::filesystem::create_directory_symlink(std::string(GLIMMER_RUN_DIR) + "/sounds", "sounds");
+    {
+        FakeAudioSink sink;
+        OSound sound(sink);
+        g_Sound = &sound;
+        GLoadSoundList();
+        g_Sound = nullptr;
+        for (int id = 0; id < SOUND_EFFECT_COUNT; ++id) {
+            EXPECT_TRUE(sound.IsLoaded(id)) << id;
+        }
+    }
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+    OSound sound;
+    ASSERT_TRUE(sound.SetDirectSound(true)) << "the disk driver did not open";
+    ASSERT_TRUE(sound.Load(SOUND_FIRE, "SOUNDS\\14.wav"));
+    sound.SetVolume(65535);
+    sound.Play(SOUND_FIRE, false);
+    EXPECT_GT(WaitForLoud(output, 4000, 500), 500);
 }
 }

@@ -133,10 +133,12 @@ TEST_F(OInterfaceTest, PressDragOffAndReleaseElsewhere)
     Down(LEFT);
     EXPECT_EQ(a->GetState() & (CTRL_PRESSED | CTRL_CAPTURE), CTRL_PRESSED | CTRL_CAPTURE);
     EXPECT_EQ(ui.GetCaptureControl(), a);
-    Move(250, 50);
     log.clear();
-    Move(260, 50); // the captured control hears the moves too
-    EXPECT_EQ(log, (Log{"a move 260,50", "b move 260,50"}));
+    Move(250, 50); // the captured control hears every move, the one leaving it too
+    Move(260, 50);
+    EXPECT_EQ(log,
+        (Log{"a move 250,50", "a state +0x0 -0x80", "b move 250,50", "b state +0x80 -0x0", "a move 260,50",
+            "b move 260,50"}));
     log.clear();
     Up(LEFT);
     EXPECT_EQ(log,
@@ -144,6 +146,16 @@ TEST_F(OInterfaceTest, PressDragOffAndReleaseElsewhere)
     EXPECT_EQ(ui.GetCaptureControl(), nullptr);
     EXPECT_EQ(ui.GetFocusedControl(), b);
     EXPECT_EQ(a->GetState() & CTRL_PRESSED, CTRL_PRESSED); // until its next release
+}
+
+TEST_F(OInterfaceTest, ACapturedControlComingBackHearsTheMoveOnce)
+{
+    Move(50, 50);
+    Down(LEFT);
+    Move(150, 50);
+    log.clear();
+    Move(60, 50);
+    EXPECT_EQ(log, (Log{"a move 60,50", "a state +0x80 -0x0"}));
 }
 
 TEST_F(OInterfaceTest, MouseClickOrderAndVeto)

@@ -19,8 +19,8 @@ inline std::string StateChange(unsigned set, unsigned clear)
 
 class RecordingControl : public OControl {
 public:
-    RecordingControl(std::vector<std::string>* log, std::string label, float left = 0, float bottom = 0,
-        float right = 0, float top = 0)
+    explicit RecordingControl(std::vector<std::string>* log = nullptr, std::string label = "", float left = 0,
+        float bottom = 0, float right = 0, float top = 0)
         : log(log)
         , label(std::move(label))
     {

@@ -40,6 +40,7 @@ struct Hiss {
     double decayMs = 0;
     double wobbleHz = 0;
     double wobbleDepth = 0; // 1: the wobble reaches silence
+    int poles = 1;          // steepness above highHz, 6 dB an octave each
 };
 
 double Envelope(double t, double lengthMs, double attackMs, double decayMs)
@@ -87,11 +88,16 @@ public:
         const double wobblePhase = random.Uniform(0, TWO_PI);
         double highPassed = 0;
         double lowPassed = 0;
+        std::vector<double> steeper(static_cast<size_t>(std::max(hiss.poles - 1, 0)), 0.0);
         ForSpan(hiss.startMs, hiss.lengthMs, [&](size_t i, double t) {
             double white = random.Uniform(-1, 1);
             highPassed += high * (white - highPassed);
             lowPassed += low * (white - lowPassed);
             double band = hiss.lowHz > 0 ? highPassed - lowPassed : highPassed;
+            for (double& stage : steeper) {
+                stage += high * (band - stage);
+                band = stage;
+            }
             double wobble =
                 1.0 - hiss.wobbleDepth * 0.5 * (1.0 + std::sin(TWO_PI * hiss.wobbleHz * t / 1000.0 + wobblePhase));
             samples[i] += hiss.amplitude * wobble * Envelope(t, hiss.lengthMs, hiss.attackMs, hiss.decayMs) * band;
@@ -185,19 +191,21 @@ Hiss Noise(double startMs, double lengthMs, double lowHz, double highHz, double 
     return h;
 }
 
-// Low water gurgles: slowly wobbling filtered noise with a few deep bloops.
+// Low water gurgles: a slowly wobbling deep rumble under a run of small
+// rising bloops, as bubbles breaking loose below.
 Recipe Ambient(double lengthMs, double cutoffHz, double wobbleHz)
 {
     return {true, lengthMs, [=](Effect& e) {
-                Hiss water = Noise(0, lengthMs, 0, cutoffHz, 1.0, 150, 0);
+                Hiss water = Noise(0, lengthMs, 0, cutoffHz, 4.0, 150, 0);
                 water.wobbleHz = wobbleHz;
                 water.wobbleDepth = 0.8;
+                water.poles = 3;
                 e.Add(water);
-                for (int n = 0; n < 3; ++n) {
-                    double start = e.random.Uniform(50, lengthMs - 250);
-                    double hz = e.random.Uniform(120, 200);
-                    Tone bloop = Glide(start, 180, hz, hz * 1.6, 30, 60, 2, 0.3);
-                    bloop.amplitude = 0.12;
+                for (int n = 0; n < 7; ++n) {
+                    double start = e.random.Uniform(30, lengthMs - 120);
+                    double hz = e.random.Uniform(140, 320);
+                    Tone bloop = Glide(start, e.random.Uniform(50, 90), hz, hz * 1.8, 4, 25, 2, 0.3);
+                    bloop.amplitude = e.random.Uniform(0.15, 0.35);
                     e.Add(bloop);
                 }
             }};
@@ -241,7 +249,9 @@ const std::vector<Recipe>& Recipes()
                  }},
         /* 7: an explode-bombs bubble rises */ {true, 450, [](Effect& e) {
                      e.Add(Glide(0, 450, 140, 45, 3, 160, 2));
-                     e.Add(Noise(0, 400, 0, 700, 0.8, 2, 120));
+                     Hiss rumble = Noise(0, 400, 0, 700, 2.5, 2, 120);
+                     rumble.poles = 3;
+                     e.Add(rumble);
                  }},
         /* 8: a repaint bubble rises */ {true, 380, [](Effect& e) {
                      Tone swirl = Glide(0, 380, 500, 700, 40, 200, 2, 0.4);
@@ -256,8 +266,8 @@ const std::vector<Recipe>& Recipes()
                      e.Add(slow);
                  }},
         /* 10: a superman bubble rises */ {true, 400, [](Effect& e) {
-                      e.Add(Glide(0, 400, 300, 1500, 20, 0, 4, 0.45));
-                      Tone fifth = Glide(0, 400, 450, 2250, 20, 0, 2);
+                      e.Add(Glide(0, 400, 300, 1500, 20, 300, 4, 0.45));
+                      Tone fifth = Glide(0, 400, 450, 2250, 20, 300, 2);
                       fifth.amplitude = 0.4;
                       e.Add(fifth);
                   }},
@@ -330,7 +340,9 @@ const std::vector<Recipe>& Recipes()
                   [](Effect& e) { Arpeggio(e, 800, {523.25, 659.25, 783.99, 1046.5, 1318.5}, 90, 180, 3); }},
         /* 41: a timer bomb explodes */ {true, 650, [](Effect& e) {
                       e.Add(Glide(0, 650, 90, 38, 3, 220, 2, 0.4));
-                      e.Add(Noise(0, 500, 0, 1200, 1.0, 2, 110));
+                      Hiss blast = Noise(0, 500, 0, 1200, 2.5, 2, 110);
+                      blast.poles = 2;
+                      e.Add(blast);
                       e.Add(Noise(0, 200, 2000, 6000, 0.3, 1, 40));
                   }},
         /* 42: a level begins */ {true, 750,
