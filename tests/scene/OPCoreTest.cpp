@@ -377,7 +377,7 @@ TEST_F(ParticleCoreDraw, CameraFacingQuadsWithTheCoresStates)
     // X = (0, 1, 0), Y = (-1, 0, 0), half size 1: A = (-1, 1, 0), B = (1, 1, 0).
     const Calls quad = {"glBegin(GL_QUADS)", "glColor4fv(0.5, 0.5, 0.5, 1)", "glTexCoord2fv(0, 0)",
         "glVertex3fv(3, 1, 3)", "glTexCoord2fv(1, 0)", "glVertex3fv(3, 3, 3)", "glTexCoord2fv(1, 1)",
-        "glVertex3fv(1, 3, 3)", "glTexCoord2fv(0, 1)", "glVertex3fv(1, 1, 3)", "glEnd"};
+        "glVertex3fv(1, 3, 3)", "glTexCoord2fv(0, 1)", "glVertex3fv(1, 1, 3)", "glEnd()"};
     EXPECT_TRUE(ContainsRun(calls, quad)) << Dump(calls);
     const auto at = [&calls](const std::string& call) {
         return std::find(calls.begin(), calls.end(), call) - calls.begin();
