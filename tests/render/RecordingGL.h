@@ -24,11 +24,14 @@ public:
         bool readFormatSucceeds = true;
         OVideoBuffer format;
         GLuint nextTextureName = 1;
+        GLuint nextListName = 1;
         GLenum framebufferStatus = 0x8CD5; // complete
         bool sharedContextSucceeds = true;
         // Off-screen contexts are numbered from 1; null while the window's is current.
         unsigned nextSharedContext = 1;
         void* currentShared = nullptr;
+        // What glGetError reports, oldest first; then GL_NO_ERROR.
+        std::vector<GLenum> errors;
     };
 
     // Fresh settings and an empty list.

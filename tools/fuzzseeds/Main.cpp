@@ -6,8 +6,10 @@
 // sources (and the same cjpeg) give the same bytes.
 //
 //   fuzzseeds OUTPUT_FOLDER
-#include "GSimPlayer.h"
+#include "JpegFile.h"
 #include "LevelSet.h"
+#include "TgaFile.h"
+#include "WavFile.h"
 
 #include "core/OChunkReader.h"
 #include "core/OChunkWriter.h"
@@ -114,10 +116,9 @@ std::vector<std::string> SavedGames()
             if (game.input_ack == 0) {
                 game.OnMouseUp(0, 0);
             }
-            if (game.GameState == GGame::STATE_AIMING && game.input_ack < 0) {
-                if (const auto aim = GSimPlayer::ChooseAim(game)) {
-                    game.Shoot(aim->x, aim->y, true);
-                }
+            if (game.CanShoot(true)) {
+                const GVector2 aim = game.ComputeAim();
+                game.Shoot(aim.x, aim.y, true);
             }
         }
         std::string text;
@@ -501,6 +502,25 @@ void WritePictureAndSoundSeeds()
         Clip({{2, 2, 0}, {2, 2, 1}, {2, 2, 4}},
              {{{0, 0, 0, -1, 0, 0, 0}, {1, 1, 1, 0, 1, 1, 100}}, {{0, 0, 2, -1, 2, 0, 3}}}));
 
+    // The files as the game's data generator writes them.
+    MkImage image(5, 3);
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            for (int c = 0; c < 4; ++c) {
+                image.Pixel(x, y)[c] = Sample(x, y, c);
+            }
+        }
+    }
+    const std::string tga = root + "/fuzz_TgaRead/mkdata.tga";
+    const std::string jpg = root + "/fuzz_JpegDecode/mkdata.jpg";
+    mkdir((root + "/fuzz_TgaRead").c_str(), 0777);
+    mkdir((root + "/fuzz_JpegDecode").c_str(), 0777);
+    ok = WriteTga32(tga, image) && WriteJpeg(jpg, image, 80) && ok;
+    std::vector<int16_t> samples;
+    for (int i = 0; i < 32; ++i) {
+        samples.push_back(static_cast<int16_t>(i * 1000 - 16000));
+    }
+    Put("fuzz_WaveFile", "mkdata.wav", EncodeWav16Mono(samples, 22050));
     Put("fuzz_WaveFile", "mono8.wav", Wav(1, 11025, 8, 40, false));
     Put("fuzz_WaveFile", "stereo16.wav", Wav(2, 22050, 16, 20, false));
     Put("fuzz_WaveFile", "list-chunk.wav", Wav(1, 44100, 16, 12, true));

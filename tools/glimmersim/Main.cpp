@@ -8,8 +8,6 @@
 // out before the end, 2 bad arguments, 3 the level file cannot be used, 4 the
 // demonstration could not save the player's game. Errors go to stderr, or with
 // --log to that file.
-#include "GSimPlayer.h"
-
 #include "core/ODataFileKind.h"
 #include "core/OEncryptedFile.h"
 #include "core/OLog.h"
@@ -18,6 +16,7 @@
 #include "game/GGun.h"
 #include "game/GLevelConfig.h"
 #include "game/GScoreCounter.h"
+#include "game/GSoundId.h"
 #include "game/headless/GHeadlessShell.h"
 #include "game/headless/GHeadlessVisualSpace.h"
 #include "platform/PNumber.h"
@@ -149,15 +148,20 @@ bool LoadConfig(const Options& o, GLevelConfig& config)
     return config.LoadFromText(text);
 }
 
-// Follows one game and prints a line for every level that ends.
+// Follows one game and prints a line for every level that ends. A shot is
+// counted by the launcher's fire sound, whoever aimed it.
 class Recorder {
 public:
-    explicit Recorder(GGame& g)
+    Recorder(GGame& g, const GHeadlessShell& s)
         : game(g)
+        , shell(s)
     {
     }
     void AfterFrame()
     {
+        for (; heard < shell.sounds.size(); ++heard) {
+            shots += shell.sounds[heard] == SOUND_FIRE ? 1 : 0;
+        }
         const int state = game.GameState;
         if (state == GGame::STATE_LEVEL_END && lastState != GGame::STATE_LEVEL_END) {
             std::printf("level %d: %s, shots %d, score %d\n", game.LevelNumber, game.is_ok_game ? "cleared" : "lost",
@@ -167,11 +171,12 @@ public:
         }
         lastState = state;
     }
-    void CountShot() { ++shots; }
     int Levels() const { return levels; }
 
 private:
     GGame& game;
+    const GHeadlessShell& shell;
+    size_t heard = 0;
     int lastState = -1;
     int shots = 0;
     int levels = 0;
@@ -218,7 +223,7 @@ int main(int argc, char** argv)
         }
     }
 
-    Recorder recorder(game);
+    Recorder recorder(game, shell);
     long long frame = 0;
     bool over = false;
     for (; frame < o.frames && !over; ++frame) {
@@ -234,13 +239,10 @@ int main(int argc, char** argv)
         if (game.input_ack == 0 && !scene.IsBannerShowing()) {
             game.OnMouseUp(0, 0);
         }
-        if (game.GameState == GGame::STATE_AIMING && game.input_ack < 0) {
-            if (const auto aim = GSimPlayer::ChooseAim(game)) {
-                game.Shoot(aim->x, aim->y, true);
-                if (game.GameState == GGame::STATE_FLYING) {
-                    recorder.CountShot();
-                }
-            }
+        // The player aims as the demonstration does.
+        if (game.CanShoot(true)) {
+            const GVector2 aim = game.ComputeAim();
+            game.Shoot(aim.x, aim.y, true);
         }
     }
     std::printf("score %d, levels %d, frames %lld, errors %d\n", game.GetScore(), recorder.Levels(), frame,

@@ -4,6 +4,7 @@
 #include "LevelSet.h"
 #include "Manifest.h"
 #include "MusicTracks.h"
+#include "SharedTextures.h"
 #include "SoundEffects.h"
 #include "ToolLog.h"
 
@@ -56,7 +57,7 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    if (!MakeLevelConfig(out) || !MakeFontSheets(out) || !MakeSoundEffects(out) || !MakeMusicTracks(out)) {
+    if (!MakeLevelConfig(out) || !MakeFontSheets(out) || !MakeSharedTextures(out) || !MakeSoundEffects(out) || !MakeMusicTracks(out)) {
         return 1;
     }
     return 0;
