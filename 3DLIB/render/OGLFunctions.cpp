@@ -56,9 +56,25 @@ void LoadExtensions(OGLFunctions& table, PWindow* window)
 {
     LoadGLExtensions(window);
     table.activeTextureARB = nullptr;
+    table.multiTexCoord2fvARB = nullptr;
+    table.clientActiveTextureARB = nullptr;
     if (g_GLExtensionTable.IsPresent(OGLExtensionTable::ARB_MULTITEXTURE)) {
         table.activeTextureARB = g_GLExtensionTable.GetFunction<void (*)(GLenum)>(
             OGLExtensionTable::ARB_MULTITEXTURE, "glActiveTextureARB");
+        auto multiTexCoord = g_GLExtensionTable.GetFunction<void (*)(GLenum, const GLfloat*)>(
+            OGLExtensionTable::ARB_MULTITEXTURE, "glMultiTexCoord2fvARB");
+        auto clientActive = g_GLExtensionTable.GetFunction<void (*)(GLenum)>(
+            OGLExtensionTable::ARB_MULTITEXTURE, "glClientActiveTextureARB");
+        if (multiTexCoord != nullptr && clientActive != nullptr) {
+            table.multiTexCoord2fvARB = multiTexCoord;
+            table.clientActiveTextureARB = clientActive;
+        }
+    }
+    table.drawRangeElementsEXT = nullptr;
+    if (g_GLExtensionTable.IsPresent(OGLExtensionTable::EXT_DRAW_RANGE_ELEMENTS)) {
+        table.drawRangeElementsEXT
+            = g_GLExtensionTable.GetFunction<void (*)(GLenum, GLuint, GLuint, GLsizei, GLenum, const void*)>(
+                OGLExtensionTable::EXT_DRAW_RANGE_ELEMENTS, "glDrawRangeElementsEXT");
     }
     table.swapIntervalEXT = nullptr;
     if (g_GLExtensionTable.IsPresent(OGLExtensionTable::WGL_EXT_SWAP_CONTROL)) {
@@ -106,6 +122,12 @@ void PopMatrix()
 {
     glPopMatrix();
 }
+
+void EndList()
+{
+    glEndList();
+}
+
 }
 
 OGLFunctions OGLFunctions::System()
@@ -191,6 +213,20 @@ OGLFunctions OGLFunctions::System()
     t.begin = &glBegin;
     t.end = &glEnd;
     t.vertex3fv = &glVertex3fv;
+
+    t.genLists = &glGenLists;
+    t.deleteLists = &glDeleteLists;
+    t.newList = &glNewList;
+    t.endList = &EndList;
+    t.callList = &glCallList;
+    t.normal3fv = &glNormal3fv;
+    t.texCoord2fv = &glTexCoord2fv;
+    t.vertexPointer = &glVertexPointer;
+    t.normalPointer = &glNormalPointer;
+    t.texCoordPointer = &glTexCoordPointer;
+    t.enableClientState = &glEnableClientState;
+    t.disableClientState = &glDisableClientState;
+    t.drawElements = &glDrawElements;
 
     t.build1DMipmaps = &gluBuild1DMipmaps;
     t.build2DMipmaps = &gluBuild2DMipmaps;

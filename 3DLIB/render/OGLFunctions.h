@@ -99,11 +99,25 @@ struct OGLFunctions {
         void* pixels);
     void (*pixelStorei)(GLenum name, GLint value);
 
-    // Immediate mode, for the debug lines.
+    // Immediate mode (the debug lines and the models' geometry).
     void (*lineWidth)(GLfloat width);
     void (*begin)(GLenum mode);
     void (*end)();
     void (*vertex3fv)(const GLfloat* v);
+    void (*normal3fv)(const GLfloat* v);
+    void (*texCoord2fv)(const GLfloat* v);
+    // Display lists and client arrays: the models' geometry.
+    GLuint (*genLists)(GLsizei range);
+    void (*deleteLists)(GLuint list, GLsizei range);
+    void (*newList)(GLuint list, GLenum mode);
+    void (*endList)();
+    void (*callList)(GLuint list);
+    void (*vertexPointer)(GLint size, GLenum type, GLsizei stride, const void* pointer);
+    void (*normalPointer)(GLenum type, GLsizei stride, const void* pointer);
+    void (*texCoordPointer)(GLint size, GLenum type, GLsizei stride, const void* pointer);
+    void (*enableClientState)(GLenum array);
+    void (*disableClientState)(GLenum array);
+    void (*drawElements)(GLenum mode, GLsizei count, GLenum type, const void* indices);
 
     // GLU.
     GLint (*build1DMipmaps)(GLenum target, GLint internalFormat, GLsizei width, GLenum format, GLenum type,
@@ -113,6 +127,12 @@ struct OGLFunctions {
 
     // Extension entries, filled by loadExtensions.
     void (*activeTextureARB)(GLenum unit);
+    // GL_ARB_multitexture, both or neither.
+    void (*multiTexCoord2fvARB)(GLenum unit, const GLfloat* v);
+    void (*clientActiveTextureARB)(GLenum unit);
+    // GL_EXT_draw_range_elements.
+    void (*drawRangeElementsEXT)(GLenum mode, GLuint start, GLuint end, GLsizei count, GLenum type,
+        const void* indices);
     // Returns 1 when the interval was set.
     int (*swapIntervalEXT)(int interval);
     void (*genFramebuffers)(GLsizei count, GLuint* names);

@@ -117,3 +117,10 @@ private:
 
 // The renderer of the current target; null while none is open.
 extern ORenderer* g_Renderer;
+
+// The current renderer's OpenGL table; null without a renderer or for one that
+// is not OpenGL. Nothing of OpenGL may be called then.
+inline const OGLFunctions* CurrentGLFunctions()
+{
+    return g_Renderer != nullptr ? g_Renderer->GetGL() : nullptr;
+}

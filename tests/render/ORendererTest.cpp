@@ -83,7 +83,7 @@ TEST(ORenderer, DebugLinesGoThroughTheFunctionTable)
     EXPECT_EQ(r.calls, std::vector<std::string>({"PushState(true)", "SetTexture", "SetMaterial", "ApplyStates",
                            "PushState(false)"}));
     EXPECT_EQ(RecordingGL::Take(),
-        std::vector<std::string>({"glEnable(GL_LINE_SMOOTH)", "glLineWidth(3)", "glBegin(" + RecordingGL::Name(GL_LINES) + ")",
+        std::vector<std::string>({"glEnable(GL_LINE_SMOOTH)", "glLineWidth(3)", "glBegin(GL_LINES)",
             "glColor4f(1, 0, 0, 1)", "glVertex3fv(1, 2, 3)", "glVertex3fv(3, 2, 3)",
             "glColor4f(0, 1, 0, 1)", "glVertex3fv(1, 2, 3)", "glVertex3fv(1, 4, 3)",
             "glColor4f(0, 0, 1, 1)", "glVertex3fv(1, 2, 3)", "glVertex3fv(1, 2, 5)",

@@ -45,3 +45,13 @@ inline std::unique_ptr<SurfaceWindow> OpenOffscreenWindow(const OVideoBuffer& re
     }
     return window;
 }
+
+// What the offscreen tests ask for: 24 colour bits with alpha, 24 depth bits.
+inline OVideoBuffer OffscreenRequest()
+{
+    OVideoBuffer request;
+    request.colorBits = 24;
+    request.alphaBits = 8;
+    request.depthBits = 24;
+    return request;
+}

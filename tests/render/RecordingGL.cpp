@@ -79,6 +79,18 @@ std::string N(GLenum value)
     return RecordingGL::Name(value);
 }
 
+std::string Primitive(GLenum mode)
+{
+    static const std::pair<GLenum, const char*> MODES[] = {{GL_POINTS, "GL_POINTS"}, {GL_LINES, "GL_LINES"},
+        {GL_TRIANGLES, "GL_TRIANGLES"}, {GL_TRIANGLE_STRIP, "GL_TRIANGLE_STRIP"}, {GL_QUADS, "GL_QUADS"}};
+    for (const auto& m : MODES) {
+        if (m.first == mode) {
+            return m.second;
+        }
+    }
+    return I(mode);
+}
+
 int LightValues(GLenum name)
 {
     return name == GL_SPOT_DIRECTION ? 3 : 4;
@@ -96,6 +108,20 @@ void LoadExtensions(OGLFunctions& table, PWindow*)
     table.activeTextureARB = nullptr;
     if (multitexture) {
         table.activeTextureARB = [](GLenum unit) { Call("glActiveTextureARB(" + N(unit) + ")"); };
+    }
+    table.multiTexCoord2fvARB = nullptr;
+    table.clientActiveTextureARB = nullptr;
+    if (multitexture) {
+        table.multiTexCoord2fvARB = [](GLenum unit, const GLfloat* v) {
+            Call("glMultiTexCoord2fvARB(" + Join(N(unit), Vec(v, 2)) + ")");
+        };
+        table.clientActiveTextureARB = [](GLenum unit) { Call("glClientActiveTextureARB(" + N(unit) + ")"); };
+    }
+    table.drawRangeElementsEXT = nullptr;
+    if (g_GLExtensionTable.IsPresent(OGLExtensionTable::EXT_DRAW_RANGE_ELEMENTS)) {
+        table.drawRangeElementsEXT = [](GLenum mode, GLuint start, GLuint end, GLsizei count, GLenum type, const void*) {
+            Call("glDrawRangeElementsEXT(" + Join(Primitive(mode), I(start), I(end), I(count), N(type)) + ")");
+        };
     }
     const bool swap = g_GLExtensionTable.IsPresent(OGLExtensionTable::WGL_EXT_SWAP_CONTROL);
     table.swapIntervalEXT = nullptr;
@@ -362,6 +388,14 @@ std::string RecordingGL::Name(GLenum value)
         {GL_TEXTURE1_ARB, "GL_TEXTURE1_ARB"},
         {GL_TEXTURE2_ARB, "GL_TEXTURE2_ARB"},
         {GL_TEXTURE3_ARB, "GL_TEXTURE3_ARB"},
+        {GL_COMPILE, "GL_COMPILE"},
+        {GL_FLOAT, "GL_FLOAT"},
+        {GL_UNSIGNED_INT, "GL_UNSIGNED_INT"},
+        {GL_VERTEX_ARRAY, "GL_VERTEX_ARRAY"},
+        {GL_NORMAL_ARRAY, "GL_NORMAL_ARRAY"},
+        {GL_TEXTURE_COORD_ARRAY, "GL_TEXTURE_COORD_ARRAY"},
+        {GL_TEXTURE2_ARB, "GL_TEXTURE2_ARB"},
+        {GL_TEXTURE3_ARB, "GL_TEXTURE3_ARB"},
         {GL_TEXTURE4_ARB, "GL_TEXTURE4_ARB"},
         {GL_TEXTURE5_ARB, "GL_TEXTURE5_ARB"},
         {GL_TEXTURE6_ARB, "GL_TEXTURE6_ARB"},
@@ -556,9 +590,33 @@ OGLFunctions RecordingGL::Table()
     };
     t.pixelStorei = [](GLenum name, GLint value) { Call("glPixelStorei(" + Join(N(name), I(value)) + ")"); };
     t.lineWidth = [](GLfloat width) { Call("glLineWidth(" + Num(width) + ")"); };
-    t.begin = [](GLenum mode) { Call("glBegin(" + N(mode) + ")"); };
+    t.begin = [](GLenum mode) { Call("glBegin(" + Primitive(mode) + ")"); };
     t.end = []() { Call("glEnd()"); };
     t.vertex3fv = [](const GLfloat* v) { Call("glVertex3fv" + Vec(v, 3)); };
+    t.genLists = [](GLsizei range) -> GLuint {
+        const GLuint first = settings.nextListName;
+        settings.nextListName += static_cast<GLuint>(range);
+        Call("glGenLists(" + I(range) + ") -> " + I(first));
+        return first;
+    };
+    t.deleteLists = [](GLuint list, GLsizei range) { Call("glDeleteLists(" + Join(I(list), I(range)) + ")"); };
+    t.newList = [](GLuint list, GLenum mode) { Call("glNewList(" + Join(I(list), N(mode)) + ")"); };
+    t.endList = []() { Call("glEndList"); };
+    t.callList = [](GLuint list) { Call("glCallList(" + I(list) + ")"); };
+    t.normal3fv = [](const GLfloat* v) { Call("glNormal3fv" + Vec(v, 3)); };
+    t.texCoord2fv = [](const GLfloat* v) { Call("glTexCoord2fv" + Vec(v, 2)); };
+    t.vertexPointer = [](GLint size, GLenum type, GLsizei stride, const void*) {
+        Call("glVertexPointer(" + Join(I(size), N(type), I(stride)) + ")");
+    };
+    t.normalPointer = [](GLenum type, GLsizei stride, const void*) { Call("glNormalPointer(" + Join(N(type), I(stride)) + ")"); };
+    t.texCoordPointer = [](GLint size, GLenum type, GLsizei stride, const void*) {
+        Call("glTexCoordPointer(" + Join(I(size), N(type), I(stride)) + ")");
+    };
+    t.enableClientState = [](GLenum array) { Call("glEnableClientState(" + N(array) + ")"); };
+    t.disableClientState = [](GLenum array) { Call("glDisableClientState(" + N(array) + ")"); };
+    t.drawElements = [](GLenum mode, GLsizei count, GLenum type, const void*) {
+        Call("glDrawElements(" + Join(Primitive(mode), I(count), N(type)) + ")");
+    };
     t.build1DMipmaps = [](GLenum target, GLint internal, GLsizei w, GLenum format, GLenum type, const void*) -> GLint {
         Call("gluBuild1DMipmaps(" + Join(N(target), N(static_cast<GLenum>(internal)), I(w), N(format), N(type)) + ")");
         return 0;

@@ -24,6 +24,7 @@ public:
         bool readFormatSucceeds = true;
         OVideoBuffer format;
         GLuint nextTextureName = 1;
+        GLuint nextListName = 1;
         GLenum framebufferStatus = 0x8CD5; // complete
         bool sharedContextSucceeds = true;
         // Off-screen contexts are numbered from 1; null while the window's is current.
