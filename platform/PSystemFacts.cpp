@@ -1,10 +1,14 @@
 #include "platform/PSystemFacts.h"
 
+#include "platform/PDisplay.h"
 #include "platform/PFile.h"
 #include "platform/PNumber.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <dirent.h>
 #include <fstream>
 #include <sstream>
@@ -13,6 +17,12 @@
 #include <vector>
 
 namespace {
+bool HasValue(const char* variable)
+{
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != '\0';
+}
+
 std::string Trim(const std::string& text)
 {
     size_t first = text.find_first_not_of(" \t");
@@ -184,23 +194,18 @@ void PReadVideoFacts(PSystemFacts& facts, const std::string& drmFolder)
         name.text = driver;
         values["InstalledDisplayDrivers"] = name;
     }
-    // The first connected output's preferred mode stands for the screen.
-    for (const std::string& name : names) {
-        if (name.rfind(card + "-", 0) != 0 || FirstLine(drmFolder + "/" + name + "/status") != "connected") {
-            continue;
-        }
-        const std::string mode = FirstLine(drmFolder + "/" + name + "/modes");
-        const size_t x = mode.find('x');
-        if (x == std::string::npos) {
-            continue;
-        }
-        const int width = PParseInt(mode.c_str());
-        const int height = PParseInt(mode.c_str() + x + 1);
-        if (width > 0 && height > 0) {
-            facts.screenWidth = width;
-            facts.screenHeight = height;
-            break;
-        }
+}
+
+void PReadScreenFacts(PSystemFacts& facts, PDisplay& display)
+{
+    const std::optional<PDisplayMode> mode = display.GetCurrentMode();
+    if (!mode || mode->width <= 0 || mode->height <= 0) {
+        return;
+    }
+    facts.screenWidth = mode->width;
+    facts.screenHeight = mode->height;
+    if (mode->bitsPerPixel > 0) {
+        facts.screenBits = mode->bitsPerPixel;
     }
 }
 
@@ -222,6 +227,17 @@ PSystemFacts PReadSystemFacts()
     ReadProcessors(facts);
     ReadMemory(facts);
     PReadVideoFacts(facts, "/sys/class/drm");
+    // The report is written before any window exists: the display is opened
+    // for the reading alone, and left as found. With no display server named
+    // SDL's probing of its drivers would only print complaints.
+    const bool videoWasOpen = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    const bool displayNamed = HasValue("DISPLAY") || HasValue("WAYLAND_DISPLAY") || HasValue("SDL_VIDEODRIVER");
+    if (videoWasOpen || (displayNamed && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)) {
+        PReadScreenFacts(facts, PSystemDisplay());
+        if (!videoWasOpen) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
+    }
     facts.currentFolder = PCurrentFolder();
     return facts;
 }

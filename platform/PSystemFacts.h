@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+class PDisplay;
+
 // The machine facts that the log's system report shows. Facts this system does
 // not have stay empty and their report lines are left out.
 struct PFactValue {
@@ -43,12 +45,16 @@ struct PSystemFacts {
     PFactTree keys;
 };
 
-// Reads uname, /proc/cpuinfo, /proc/meminfo and the current folder. Processor
+// Reads uname, /proc/cpuinfo, /proc/meminfo, the card facts of /sys/class/drm,
+// the screen from the system's display and the current folder. Processor
 // keys are filled under "HARDWARE\DESCRIPTION\System\CentralProcessor\<n>".
 PSystemFacts PReadSystemFacts();
 
 // The first graphics card of a DRM folder (/sys/class/drm): its device key
 // under "HARDWARE\DEVICEMAP\VIDEO" with description, chip, memory and driver,
-// and the screen size from its first connected output. Nothing when the
-// folder has no card.
+// and nothing when the folder has no card.
 void PReadVideoFacts(PSystemFacts& facts, const std::string& drmFolder);
+
+// The screen size and bits per pixel of the display's current mode; nothing
+// when the display cannot be read (no video device, as in CI).
+void PReadScreenFacts(PSystemFacts& facts, PDisplay& display);

@@ -11,11 +11,38 @@ OVector3 Normalized(OVector3 v)
 {
     return v.Normalize();
 }
+
+// Turns the axes a and b of m within their plane: a' = a c + b s, b' = -a s + b c.
+void TurnPair(OMatrix4& m, int a, int b, float c, float s)
+{
+    const OVector3 u = m.GetColumn(a);
+    const OVector3 v = m.GetColumn(b);
+    m.SetColumn(a, u * c + v * s);
+    m.SetColumn(b, -u * s + v * c);
+}
+
+// Rodrigues' turn of v about the unit axis k.
+OVector3 Turned(const OVector3& v, const OVector3& k, float c, float s)
+{
+    float along = static_cast<float>(OVector3::Dot(k, v));
+    return v * c + k * (along * (1.0f - c)) + OVector3::Cross(k, v) * s;
+}
 } // namespace
 
 O3D::O3D()
 {
     frame.SetIdentity();
+    directions.SetIdentity();
+}
+
+void O3D::KeepDirections()
+{
+    for (int i = 0; i < 3; ++i) {
+        const OVector3 axis = GetAxis(i);
+        if (!(axis == 0.0f)) {
+            directions.SetColumn(i, Normalized(axis));
+        }
+    }
 }
 
 O3D::~O3D() = default;
@@ -38,6 +65,7 @@ bool O3D::Read(OChunkReader& reader, int index)
         OMatrix4 stored = frame;
         if (reader.ReadField(&stored, 1)) {
             frame = stored;
+            KeepDirections();
         }
     }
     if (reader.FindField(OChunkReader::CODE_INTEGER, FIELD_ACTIVE) != 0) {
@@ -80,9 +108,8 @@ void O3D::RotateAxes(const OVector3& k, float angle)
     float c = std::cos(angle);
     float s = std::sin(angle);
     for (int i = 0; i < 3; ++i) {
-        OVector3 a = GetAxis(i);
-        float along = static_cast<float>(OVector3::Dot(k, a));
-        SetAxis(i, a * c + k * (along * (1.0f - c)) + OVector3::Cross(k, a) * s);
+        SetAxis(i, Turned(GetAxis(i), k, c, s));
+        directions.SetColumn(i, Turned(directions.GetColumn(i), k, c, s));
     }
 }
 
@@ -107,11 +134,10 @@ void O3D::Scale(float x, float y, float z)
         OVector3 axis = GetAxis(i);
         double current = std::sqrt(OVector3::Dot(axis, axis));
         if (current == 0.0) {
-            // A node scaled to 0 must grow again: take the identity direction.
-            OVector3 unit;
-            unit[i] = 1.0f;
-            SetAxis(i, unit * lengths[i]);
+            // A node scaled to 0 must grow again, along the direction it had.
+            SetAxis(i, directions.GetColumn(i) * lengths[i]);
         } else {
+            directions.SetColumn(i, axis * static_cast<float>(1.0 / current));
             SetAxis(i, axis * static_cast<float>(lengths[i] / current));
         }
     }
@@ -146,6 +172,7 @@ void O3D::LookAt(float x, float y, float z)
     SetAxis(2, axisZ);
     SetAxis(1, axisY);
     SetAxis(0, OVector3::Cross(axisY, axisZ));
+    KeepDirections();
 }
 
 void O3D::LookAt(const OVector3& target, const OVector3& up)
@@ -165,46 +192,43 @@ void O3D::LookAt(const OVector3& target, const OVector3& up)
     SetAxis(2, axisZ);
     SetAxis(0, axisX);
     SetAxis(1, OVector3::Cross(axisZ, axisX));
+    KeepDirections();
 }
 
 void O3D::RotateX(float a)
 {
     float c = std::cos(a);
     float s = std::sin(a);
-    OVector3 y = GetAxis(1);
-    OVector3 z = GetAxis(2);
-    SetAxis(1, y * c + z * s);
-    SetAxis(2, -y * s + z * c);
+    TurnPair(frame, 1, 2, c, s);
+    TurnPair(directions, 1, 2, c, s);
 }
 
 void O3D::RotateY(float a)
 {
     float c = std::cos(a);
     float s = std::sin(a);
-    OVector3 x = GetAxis(0);
-    OVector3 z = GetAxis(2);
-    SetAxis(0, x * c - z * s);
-    SetAxis(2, x * s + z * c);
+    TurnPair(frame, 0, 2, c, -s);
+    TurnPair(directions, 0, 2, c, -s);
 }
 
 void O3D::RotateZ(float a)
 {
     float c = std::cos(a);
     float s = std::sin(a);
-    OVector3 x = GetAxis(0);
-    OVector3 y = GetAxis(1);
-    SetAxis(0, x * c + y * s);
-    SetAxis(1, -x * s + y * c);
+    TurnPair(frame, 0, 1, c, s);
+    TurnPair(directions, 0, 1, c, s);
 }
 
 void O3D::RotateWorldY(float a)
 {
     frame = OMatrix4::RotationY(a) * frame;
+    directions = OMatrix4::RotationY(a) * directions;
 }
 
 void O3D::RotateWorldZ(float a)
 {
     frame = OMatrix4::RotationZ(a) * frame;
+    directions = OMatrix4::RotationZ(a) * directions;
 }
 
 void O3D::RotateEuler(const OVector3& angles)
@@ -212,8 +236,8 @@ void O3D::RotateEuler(const OVector3& angles)
     OMatrix4 rotation = OMatrix4::RotationEuler(angles.x, angles.y, angles.z);
     for (int i = 0; i < 3; ++i) {
         // The 3 x 3 part only: an axis is a direction.
-        OVector3 axis = GetAxis(i);
-        SetAxis(i, rotation.TransformPoint(axis) - rotation.GetColumn(3));
+        SetAxis(i, rotation.TransformPoint(GetAxis(i)) - rotation.GetColumn(3));
+        directions.SetColumn(i, rotation.TransformPoint(directions.GetColumn(i)) - rotation.GetColumn(3));
     }
 }
 
@@ -255,6 +279,9 @@ void O3D::FaceCamera(const O3D& other, int mode)
     SetAxis(0, axisX * lengths[0]);
     SetAxis(1, axisY * lengths[1]);
     SetAxis(2, axisZ * lengths[2]);
+    directions.SetColumn(0, axisX);
+    directions.SetColumn(1, axisY);
+    directions.SetColumn(2, axisZ);
 }
 
 void O3D::SetScale(float s)

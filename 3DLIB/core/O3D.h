@@ -32,7 +32,8 @@ public:
     // position; a zero axis changes nothing.
     virtual void Rotate(float angle, float x, float y, float z);
     virtual void Translate(float x, float y, float z);
-    // Sets the axis lengths, keeping their directions.
+    // Sets the axis lengths, keeping their directions; an axis of length 0
+    // grows again along the direction it last had, turned as the node was.
     virtual void Scale(float x, float y, float z);
     // Turns the node so that direction is carried onto the direction to point.
     virtual void TurnTo(OVector3 point, OVector3 direction);
@@ -69,6 +70,11 @@ public:
 
 private:
     void RotateAxes(const OVector3& unitAxis, float angle);
+    // The axes' unit directions as they last were, turned with every turn of
+    // the node: a zero axis has none of its own.
+    void KeepDirections();
+
+    OMatrix4 directions;
 };
 
 // Push (pop) the current renderer's matrix and render states; nothing without one.

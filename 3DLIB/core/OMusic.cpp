@@ -189,10 +189,11 @@ OMusic::OMusic()
 {
 }
 
-OMusic::OMusic(PAudioSink& sink, std::shared_ptr<PSequencer> sequencer, int pollMs)
+OMusic::OMusic(PAudioSink& sink, std::shared_ptr<PSequencer> sequencer, int pollMs, int workerWaitMs)
     : sink(sink),
       synthesizer(OVolumeOut::KIND_MUSIC, sink),
       savedSynthesizerVolume(synthesizer.GetVolume()),
+      workerWaitMs(workerWaitMs),
       shared(std::make_shared<Shared>(std::move(sequencer), pollMs))
 {
     std::shared_ptr<Shared> state = shared;
@@ -206,7 +207,7 @@ OMusic::~OMusic()
         std::unique_lock<std::mutex> guard(shared->lock);
         shared->quit = true;
         shared->wake.notify_all();
-        ended = shared->changed.wait_for(guard, std::chrono::milliseconds(WORKER_WAIT_MS),
+        ended = shared->changed.wait_for(guard, std::chrono::milliseconds(workerWaitMs),
                                          [this] { return shared->ended; });
     }
     if (ended) {
@@ -214,7 +215,7 @@ OMusic::~OMusic()
     } else {
         // It owns what it uses; it closes the sequencer when its call returns.
         g_Log.Error("OMusic::~OMusic: the music worker did not end within %d ms; left to finish alone",
-                    WORKER_WAIT_MS);
+                    workerWaitMs);
         worker.detach();
         sink.Acquire(); // the device stays open for it
     }
@@ -284,11 +285,11 @@ bool OMusic::AddTrack(int id, const std::string& path)
     const uint64_t ticket = shared->nextTicket++;
     shared->requests.push_back(Request{RequestKind::ADD, id, path, ticket});
     shared->wake.notify_all();
-    const bool taken = shared->changed.wait_for(guard, std::chrono::milliseconds(WORKER_WAIT_MS),
+    const bool taken = shared->changed.wait_for(guard, std::chrono::milliseconds(workerWaitMs),
                                                 [&] { return shared->takenTicket >= ticket; });
     if (!taken) {
         g_Log.Error("OMusic::AddTrack: the music worker has not taken track %d (%s) within %d ms", id,
-                    path.c_str(), WORKER_WAIT_MS);
+                    path.c_str(), workerWaitMs);
     }
     return taken;
 }

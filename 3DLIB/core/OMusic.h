@@ -27,7 +27,9 @@ public:
 
     // On the process's audio device, with the SDL_mixer sequencer.
     OMusic();
-    OMusic(PAudioSink& sink, std::shared_ptr<PSequencer> sequencer, int pollMs = POLL_MS);
+    // Tests shorten the poll and the waits.
+    OMusic(PAudioSink& sink, std::shared_ptr<PSequencer> sequencer, int pollMs = POLL_MS,
+        int workerWaitMs = WORKER_WAIT_MS);
     ~OMusic();
 
     OMusic(const OMusic&) = delete;
@@ -41,7 +43,7 @@ public:
     // Only while playing.
     void Resume();
     // False when the file cannot be opened for reading, or (logged) when the
-    // worker has not taken the track within WORKER_WAIT_MS.
+    // worker has not taken the track within the worker wait.
     [[nodiscard]] bool AddTrack(int id, const std::string& path);
     // ALL_TRACKS removes every track.
     void RemoveTrack(int id);
@@ -64,6 +66,7 @@ private:
     OVolumeOut synthesizer;
     int savedSynthesizerVolume;
     int volume = DEFAULT_VOLUME;
+    int workerWaitMs;
     bool playing = false;
     bool paused = false;
     // Shared with the worker, which keeps it alive should it have to be left running.

@@ -44,9 +44,6 @@ void SystemSection(OLog& log, const PSystemFacts& facts)
 {
     Separator(log);
     Title(log, "System");
-    if (facts.osMajor < 4) {
-        log.Print("   Windows NT 3.X detected");
-    }
     if (facts.platformId == 0) {
         log.Print("   Win32s detected");
     } else if (facts.platformId == 1) {

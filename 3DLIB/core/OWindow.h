@@ -69,8 +69,8 @@ public:
     virtual void OnLMouseUp(int x, int y);
     virtual void OnRMouseUp(int x, int y);
     virtual void OnMouseWheel(int x, int y, int steps);
-    // Never called: like the original window class, this one gets no double
-    // clicks; the second click is a plain button-down.
+    // Never called: the platform reports no double clicks, so the second
+    // click arrives as a plain button-down.
     virtual void OnLDblClick(int x, int y);
     virtual void OnRDblClick(int x, int y);
     virtual void OnKeyDown(int key, int modifiers);

@@ -120,6 +120,10 @@ void OCamera::UpdateProjection()
 
 OVector3 OCamera::GetPickRay(float x, float y) const
 {
+    if (viewportWidth <= 0 || viewportHeight <= 0) {
+        // A minimised window has no pixels to pick through: the centre ray.
+        return Normalized(-GetAxis(2));
+    }
     const float a = viewportWidth / aspect;
     float s = 1.0f;
     if (!orthographic) {

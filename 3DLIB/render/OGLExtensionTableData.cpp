@@ -1,7 +1,6 @@
 // The extension rows and their entry points. The rows and their order are
-// fixed; the entry-point names of the rows the system never reads were
-// taken once from Debian's GL/glext.h, the WGL ones from their published
-// specifications.
+// fixed; the entry-point names follow the GL and WGL headers' spelling, and
+// the system reads only a few of them.
 #include "render/OGLExtensionTable.h"
 
 const char* const OGLExtensionTable::ENTRY_NAMES[ENTRY_COUNT] = {

@@ -142,7 +142,7 @@ OGLFunctions OGLFunctions::System()
     t.makeSharedContextCurrent = &MakeSharedContextCurrent;
     t.isSharedContextCurrent = &PGLIsContextCurrent;
     t.deleteSharedContext = &PGLDeleteSharedContext;
-    t.readPixelFormat = &OPixelFormat::ReadPixelFormat;
+    t.readPixelFormat = [](OVideoBuffer& format) { return OPixelFormat::ReadPixelFormat(System(), format); };
     t.loadExtensions = &LoadExtensions;
 
     t.enable = &glEnable;
@@ -156,6 +156,7 @@ OGLFunctions OGLFunctions::System()
     t.getIntegerv = &glGetIntegerv;
     t.getFloatv = &glGetFloatv;
     t.getString = &glGetString;
+    t.getError = &glGetError;
 
     t.matrixMode = &glMatrixMode;
     t.loadIdentity = &LoadIdentity;

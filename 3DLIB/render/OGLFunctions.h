@@ -41,6 +41,7 @@ struct OGLFunctions {
     void (*getIntegerv)(GLenum name, GLint* values);
     void (*getFloatv)(GLenum name, GLfloat* values);
     const GLubyte* (*getString)(GLenum name);
+    GLenum (*getError)();
 
     void (*matrixMode)(GLenum mode);
     void (*loadIdentity)();

@@ -4,6 +4,7 @@
 #include "render/FrameBufferContext.h"
 #include "render/OGLExtensionTable.h"
 #include "render/OGLExtensions.h"
+#include "render/PBufferContext.h"
 #include "render/ORenderStates.h"
 
 #include <GL/glext.h>
@@ -351,7 +352,14 @@ void OGLRenderer::CopyFrameBufferToTexture(int mode, OTexture* texture, bool rea
     }
     const FrameBufferContext* context = r->targetContext;
     const bool doubleBuffered = context != nullptr && context->format.doubleBuffered != 0;
-    gl.readBuffer(doubleBuffered ? GL_BACK : GL_FRONT);
+    // An off-screen target is a framebuffer object: it has no front or back
+    // buffer to name, only its colour attachment.
+    const auto* offscreen = dynamic_cast<const PBufferContext*>(context);
+    if (offscreen != nullptr && offscreen->framebuffer != 0) {
+        gl.readBuffer(GL_COLOR_ATTACHMENT0);
+    } else {
+        gl.readBuffer(doubleBuffered ? GL_BACK : GL_FRONT);
+    }
     if (!readPixels) {
         if (image->target == 1) {
             gl.copyTexSubImage1D(GL_TEXTURE_1D, 0, 0, region.x, region.y, region.width);

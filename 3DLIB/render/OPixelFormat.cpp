@@ -1,18 +1,17 @@
 #include "render/OPixelFormat.h"
 
 #include "core/OLog.h"
+#include "render/OGLFunctions.h"
 #include "render/OVideoBuffer.h"
-
-#include <GL/gl.h>
 
 #include <cstring>
 
 namespace {
-int ReadInt(GLenum name)
+int ReadInt(const OGLFunctions& gl, GLenum name)
 {
     GLint value = 0;
-    glGetIntegerv(name, &value);
-    return glGetError() == GL_NO_ERROR ? value : 0;
+    gl.getIntegerv(name, &value);
+    return gl.getError() == GL_NO_ERROR ? value : 0;
 }
 
 bool ClearNumbers(const char* function, int* numbers, int& count)
@@ -64,31 +63,31 @@ int OPixelFormat::AccelerationOfRenderer(const char* renderer)
     return OVideoBuffer::ACCELERATION_FULL;
 }
 
-bool OPixelFormat::ReadPixelFormat(OVideoBuffer& record)
+bool OPixelFormat::ReadPixelFormat(const OGLFunctions& gl, OVideoBuffer& record)
 {
     record.Clear();
-    const GLubyte* renderer = glGetString(GL_RENDERER);
+    const GLubyte* renderer = gl.getString(GL_RENDERER);
     if (renderer == nullptr) {
         g_Log.Error("OPixelFormat::ReadPixelFormat: no current OpenGL context");
         return false;
     }
-    while (glGetError() != GL_NO_ERROR) {
+    while (gl.getError() != GL_NO_ERROR) {
     }
-    record.redBits = ReadInt(GL_RED_BITS);
-    record.greenBits = ReadInt(GL_GREEN_BITS);
-    record.blueBits = ReadInt(GL_BLUE_BITS);
-    record.alphaBits = ReadInt(GL_ALPHA_BITS);
-    record.accumRedBits = ReadInt(GL_ACCUM_RED_BITS);
-    record.accumGreenBits = ReadInt(GL_ACCUM_GREEN_BITS);
-    record.accumBlueBits = ReadInt(GL_ACCUM_BLUE_BITS);
-    record.accumAlphaBits = ReadInt(GL_ACCUM_ALPHA_BITS);
-    record.stencilBits = ReadInt(GL_STENCIL_BITS);
-    record.depthBits = ReadInt(GL_DEPTH_BITS);
-    record.auxBuffers = ReadInt(GL_AUX_BUFFERS);
+    record.redBits = ReadInt(gl, GL_RED_BITS);
+    record.greenBits = ReadInt(gl, GL_GREEN_BITS);
+    record.blueBits = ReadInt(gl, GL_BLUE_BITS);
+    record.alphaBits = ReadInt(gl, GL_ALPHA_BITS);
+    record.accumRedBits = ReadInt(gl, GL_ACCUM_RED_BITS);
+    record.accumGreenBits = ReadInt(gl, GL_ACCUM_GREEN_BITS);
+    record.accumBlueBits = ReadInt(gl, GL_ACCUM_BLUE_BITS);
+    record.accumAlphaBits = ReadInt(gl, GL_ACCUM_ALPHA_BITS);
+    record.stencilBits = ReadInt(gl, GL_STENCIL_BITS);
+    record.depthBits = ReadInt(gl, GL_DEPTH_BITS);
+    record.auxBuffers = ReadInt(gl, GL_AUX_BUFFERS);
     // GL 1.3's multisample count; 0 when the format has no sample buffers.
-    record.samples = ReadInt(GL_SAMPLE_BUFFERS) > 0 ? ReadInt(GL_SAMPLES) : 0;
-    record.doubleBuffered = ReadInt(GL_DOUBLEBUFFER) != 0 ? 1 : 0;
-    record.stereo = ReadInt(GL_STEREO) != 0 ? 1 : 0;
+    record.samples = ReadInt(gl, GL_SAMPLE_BUFFERS) > 0 ? ReadInt(gl, GL_SAMPLES) : 0;
+    record.doubleBuffered = ReadInt(gl, GL_DOUBLEBUFFER) != 0 ? 1 : 0;
+    record.stereo = ReadInt(gl, GL_STEREO) != 0 ? 1 : 0;
     record.acceleration = AccelerationOfRenderer(reinterpret_cast<const char*>(renderer));
     return true;
 }

@@ -3,6 +3,7 @@
 #include "platform/PGLAttributes.h"
 
 class OVideoBuffer;
+struct OGLFunctions;
 
 // Pixel formats on a platform that fixes the format when the window is made:
 // a request becomes the window's GL attributes before creation, and the format
@@ -17,9 +18,9 @@ public:
 
     // Describes the current context's frame buffer: channel sizes, depth,
     // stencil, accumulation, auxiliary buffers, samples, double buffering,
-    // stereo and acceleration. Totals and the format number stay 0; false
-    // (record all zero) without a current context.
-    [[nodiscard]] static bool ReadPixelFormat(OVideoBuffer& record);
+    // stereo and acceleration, queried through gl. Totals and the format
+    // number stay 0; false (record all zero) without a current context.
+    [[nodiscard]] static bool ReadPixelFormat(const OGLFunctions& gl, OVideoBuffer& record);
 
     // 2 full hardware, 1 Mesa's llvmpipe (an accelerated generic rasterizer),
     // 0 the classic software rasterizers (softpipe, swrast) and no renderer.

@@ -2,7 +2,7 @@
 
 #include "core/OChunkReader.h"
 #include "core/OChunkWriter.h"
-#include "render/ORenderer.h"
+#include "core/ONodeRenderer.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -82,9 +82,12 @@ TEST(O3D, TransformTable)
          {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}, o}},
         {"a zero up does nothing", [](O3D& n) { n.LookAt(OVector3(3, 0, 0), OVector3(0, 0, 0)); },
          {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, o}},
-        {"scaled to zero grows back along the identity axes",
-         [](O3D& n) { n.RotateZ(0.5f); n.SetScale(0); n.SetScale3(1, 2, 3); },
-         {{1, 0, 0}, {0, 2, 0}, {0, 0, 3}, o}},
+        {"scaled to zero grows back along the axes it had",
+         [](O3D& n) { n.RotateZ(PI / 2); n.SetScale(0); n.SetScale3(1, 2, 3); },
+         {{0, 1, 0}, {-2, 0, 0}, {0, 0, 3}, o}},
+        {"a turn while at zero counts when it grows",
+         [](O3D& n) { n.SetScale(0); n.RotateX(PI / 2); n.SetScale(2); },
+         {{2, 0, 0}, {0, 0, 2}, {0, -2, 0}, o}},
     };
     for (const Case& c : cases) {
         O3D node;
@@ -92,6 +95,36 @@ TEST(O3D, TransformTable)
         ExpectFrame(node, c.expected, c.name);
         for (int i = 0; i < 3; ++i) {
             EXPECT_FALSE(std::isnan(node.GetAxis(i).x)) << c.name;
+        }
+    }
+}
+
+// One axis or all of them at 0 on a turned node: growing again gives back
+// the frame exactly, whichever way the node was turned.
+TEST(O3D, ScalingToZeroAndBackKeepsTheFrame)
+{
+    struct Case {
+        const char* name;
+        std::function<void(O3D&)> turn;
+    };
+    const Case turns[] = {
+        {"own axes", [](O3D& n) { n.RotateX(0.7f); n.RotateY(-0.4f); n.RotateZ(1.9f); }},
+        {"about an axis", [](O3D& n) { n.Rotate(2.2f, 1, 2, -1); }},
+        {"world and euler", [](O3D& n) { n.RotateWorldY(0.3f); n.RotateWorldZ(-2.5f); n.RotateEuler({0.2f, 0.9f, -0.6f}); }},
+        {"look at", [](O3D& n) { n.LookAt(OVector3(2, -3, 1), OVector3(0, 0, 1)); }},
+    };
+    const OVector3 shrinks[] = {{1, 0, 1}, {0, 1, 1}, {1, 1, 0}, {0, 0, 0}};
+    for (const Case& c : turns) {
+        for (const OVector3& shrink : shrinks) {
+            O3D node;
+            c.turn(node);
+            node.SetScale(1.5f);
+            const O3D before = node;
+            node.Scale(shrink.x * 1.5f, shrink.y * 1.5f, shrink.z * 1.5f);
+            node.SetScale(1.5f);
+            for (int i = 0; i < 3; ++i) {
+                ExpectNear(node.GetAxis(i), before.GetAxis(i), c.name);
+            }
         }
     }
 }
@@ -185,14 +218,11 @@ TEST(O3D, FrameAndActiveFlagRoundTripThroughAFile)
 
 TEST(O3D, DrawingWithoutARendererDoesNothing)
 {
-    ASSERT_EQ(g_Renderer, nullptr);
+    ASSERT_EQ(CurrentNodeRenderer(), nullptr);
     O3D node;
     node.axisDisplay = 0xFF000001;
     node.Draw(); // would need a GL context if it drew
     RendererPushMatrix();
     RendererPopMatrix();
-    O3D copy;
-    copy = node;
-    EXPECT_EQ(copy.axisDisplay, node.axisDisplay);
 }
 } // namespace

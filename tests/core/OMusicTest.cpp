@@ -1,4 +1,5 @@
 #include "core/OMusic.h"
+#include "render/LogCapture.h"
 #include "platform/PFile.h"
 #include "platform/PMixerDevice.h"
 #include "support/FakeAudioSink.h"
@@ -18,7 +19,6 @@
 #include <thread>
 
 namespace {
-using Clock = std::chrono::steady_clock;
 constexpr int FAST_POLL_MS = 10;
 
 // Records the worker's calls. Like SDL_mixer it reports paused music as playing.
@@ -348,20 +348,27 @@ TEST(OMusic, DestructionClosesTheTrackAndPutsTheVolumeBack)
     EXPECT_EQ(p.sink.users, 0);
 }
 
-TEST(OMusic, DestructionDoesNotWaitForAStuckWorker)
+// The destructor gives a stuck worker its wait and then leaves it running,
+// with the device kept open for it.
+TEST(OMusic, DestructionLeavesAStuckWorkerBehind)
 {
-    Player p;
-    p.AddTracks(1);
-    p.sequencer->SetBlockOpen(true);
-    p.music->Play(0);
-    ASSERT_TRUE(p.sequencer->WaitInOpen());
-    const Clock::time_point start = Clock::now();
-    p.music.reset();
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(3));
-    EXPECT_EQ(p.sink.users, 1) << "the device stays open for the worker left running";
-    p.sequencer->SetBlockOpen(false);
+    constexpr int SHORT_WAIT_MS = 20;
+    TempFolder folder;
+    folder.Write("t0.mid", TinyMidi());
+    LogCapture log;
+    FakeAudioSink sink;
+    auto sequencer = std::make_shared<FakeSequencer>();
+    auto music = std::make_unique<OMusic>(sink, sequencer, FAST_POLL_MS, SHORT_WAIT_MS);
+    ASSERT_TRUE(music->AddTrack(0, folder.Path() + "/t0.mid"));
+    sequencer->SetBlockOpen(true);
+    music->Play(0);
+    ASSERT_TRUE(sequencer->WaitInOpen());
+    music.reset();
+    EXPECT_TRUE(log.Contains("OMusic::~OMusic: the music worker did not end within 20 ms; left to finish alone"));
+    EXPECT_EQ(sink.users, 1) << "the device stays open for the worker left running";
+    sequencer->SetBlockOpen(false);
     // The worker notices the quit as soon as its call returns.
-    EXPECT_TRUE(p.sequencer->WaitFor(LastIs("close")));
+    EXPECT_TRUE(sequencer->WaitFor(LastIs("close")));
 }
 
 // Through SDL_mixer and the soundfont, on SDL's disk driver.

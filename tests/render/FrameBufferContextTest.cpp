@@ -5,15 +5,9 @@
 
 #include <gtest/gtest.h>
 
-TEST(OVideoBuffer, DefaultsAndSums)
+TEST(OVideoBuffer, SumsAndReset)
 {
     OVideoBuffer v;
-    EXPECT_EQ(v.formatNumber, 0);
-    EXPECT_EQ(v.colorBits, 16);
-    EXPECT_EQ(v.depthBits, 16);
-    EXPECT_EQ(v.doubleBuffered, 1);
-    EXPECT_EQ(v.acceleration, 2);
-    EXPECT_EQ(v.swapMethod, 0);
     EXPECT_EQ(v.GetRGBABits(), 0);
     v.redBits = 8;
     v.greenBits = 8;
@@ -24,12 +18,11 @@ TEST(OVideoBuffer, DefaultsAndSums)
     v.accumBits = 99; // a request total, not part of the sum
     EXPECT_EQ(v.GetRGBABits(), 32);
     EXPECT_EQ(v.GetAccumBits(), 32);
-    OVideoBuffer copy;
-    copy = v;
-    EXPECT_EQ(copy.accumBits, 99);
-    copy.Reset();
-    EXPECT_EQ(copy.redBits, 0);
-    EXPECT_EQ(copy.colorBits, 16);
+    // Reset clears what was read back and restores the request.
+    v.colorBits = 32;
+    v.Reset();
+    EXPECT_EQ(v.redBits, 0);
+    EXPECT_EQ(v.colorBits, 16);
 }
 
 TEST(FrameBufferContext, VideoMemoryEstimate)

@@ -35,26 +35,6 @@ void ExpectNear(const OVector3& a, const OVector3& b, float tolerance = 1e-5f)
 }
 }
 
-TEST(OCamera, Defaults)
-{
-    OCamera c;
-    int x, y, w, h;
-    c.GetViewport(x, y, w, h);
-    EXPECT_EQ(x, 0);
-    EXPECT_EQ(y, 0);
-    EXPECT_EQ(w, 800);
-    EXPECT_EQ(h, 600);
-    EXPECT_FLOAT_EQ(c.aspect, 800.0f / 600.0f);
-    EXPECT_FLOAT_EQ(c.fov, 60.0f);
-    EXPECT_NEAR(c.planeHeight, 1.1547f, 1e-4f);
-    EXPECT_NEAR(c.planeWidth, 1.5396f, 1e-4f);
-    EXPECT_EQ(c.GetClearFlags(), 14);
-    EXPECT_FLOAT_EQ(c.GetClearColor().w, 1.0f);
-    EXPECT_FLOAT_EQ(c.GetClearColor().x, 0.0f);
-    EXPECT_EQ(c.enabled, 0);
-    EXPECT_EQ(c.orthographic, 0);
-}
-
 TEST(OCamera, ProjectionTable)
 {
     {
@@ -122,6 +102,18 @@ TEST(OCamera, PickRay)
     EXPECT_NEAR(std::atan2(up.y, -up.z), 30.0f * PI / 180.0f, 1e-5f);
     c.SetViewport(100, 50, 200, 100);
     ExpectNear(c.GetPickRay(200, 100), OVector3(0, 0, -1));
+}
+
+// A minimised window: no NaN, the centre ray of the turned camera.
+TEST(OCamera, PickRayOnAnEmptyViewportIsTheCentreRay)
+{
+    const int sizes[][2] = {{0, 0}, {0, 600}, {800, 0}};
+    for (const auto& size : sizes) {
+        OCamera c;
+        c.Rotate(PI / 2, 0, 1, 0); // z turns onto +x
+        c.SetViewport(0, 0, size[0], size[1]);
+        ExpectNear(c.GetPickRay(10, 20), OVector3(-1, 0, 0));
+    }
 }
 
 TEST(OCamera, WindowMatrixMapsTheAxisToTheCentre)

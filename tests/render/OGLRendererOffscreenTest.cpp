@@ -277,6 +277,15 @@ TEST_F(OffscreenRenderer, AnOffScreenTargetDrawsIntoItsTexture)
     green.SetClearColor(0.0f, 1.0f, 0.0f, 1.0f);
     renderer->SetCamera(&green);
     EXPECT_EQ(ReadPixel(200, 200), (Pixel{0, 255, 0}));
+    // Copying from the target reads its colour attachment: no GL error.
+    OScissorTest region(0, 0, 256, 256);
+    region.Apply();
+    OTexture copy(3, 1);
+    renderer->CopyFrameBufferToTexture(2, &copy, true);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    ASSERT_NE(copy.GetImage(), nullptr);
+    ASSERT_NE(copy.GetImage()->pixels, nullptr);
+    EXPECT_EQ(copy.GetImage()->pixels[1], 255); // green
     ASSERT_TRUE(renderer->SelectRenderTarget(0));
     ASSERT_TRUE(renderer->BindPBufferTexture(static_cast<unsigned>(id), &texture));
 

@@ -302,7 +302,18 @@ TEST_F(FramebufferRenderer, OffScreenTargetLifecycle)
 
     EXPECT_TRUE(renderer->SelectRenderTarget(1));
     EXPECT_EQ(RecordingGL::Take(), Calls{"makeSharedContextCurrent"});
+    // Copying from it reads its colour attachment, the window its front buffer.
+    OScissorTest region(0, 0, 64, 64);
+    renderer->SetScissorTest(&region);
+    OTexture copy(3, 1);
+    renderer->CopyFrameBufferToTexture(2, &copy, true);
+    EXPECT_EQ(RecordingGL::Matching("glReadBuffer"), Calls{"glReadBuffer(GL_COLOR_ATTACHMENT0)"});
+    RecordingGL::Clear();
     EXPECT_TRUE(renderer->SelectRenderTarget(0));
+    renderer->SetScissorTest(&region);
+    renderer->CopyFrameBufferToTexture(2, &copy, true);
+    EXPECT_EQ(RecordingGL::Matching("glReadBuffer"), Calls{"glReadBuffer(GL_FRONT)"});
+    RecordingGL::Clear();
     EXPECT_TRUE(renderer->BindPBufferTexture(0, &texture));
     EXPECT_TRUE(renderer->BindPBufferTexture(1, &texture));
     const Calls bound = RecordingGL::Take();

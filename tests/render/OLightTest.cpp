@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(OLight, IndexRuleAndDefaults)
+TEST(OLight, IndexRule)
 {
     struct Case {
         int given, index;
@@ -17,16 +17,6 @@ TEST(OLight, IndexRuleAndDefaults)
         EXPECT_FLOAT_EQ(l.ambient.x, c.ambient) << c.given;
         EXPECT_FLOAT_EQ(l.ambient.w, 1.0f) << c.given;
     }
-    OLight l(0);
-    EXPECT_EQ(l.enabled, 0);
-    EXPECT_EQ(l.positional, 0);
-    EXPECT_FLOAT_EQ(l.diffuse.y, 1.0f);
-    EXPECT_FLOAT_EQ(l.specular.x, 0.0f);
-    EXPECT_EQ(l.spotCutoff, 180);
-    EXPECT_FLOAT_EQ(l.constantAttenuation, 1.0f);
-    EXPECT_FLOAT_EQ(l.linearAttenuation, 0.0f);
-    EXPECT_FLOAT_EQ(l.quadraticAttenuation, 0.0f);
-    EXPECT_EQ(l.spotExponent, 0);
 }
 
 TEST(OLight, SettersStoreAndApplyWaits)

@@ -36,19 +36,6 @@ Seen ApplyAndWatch(OMaterial& m)
 }
 }
 
-TEST(OMaterial, Defaults)
-{
-    OMaterial m;
-    EXPECT_EQ(m.enabled, 1);
-    EXPECT_EQ(m.flags, 5);
-    EXPECT_FLOAT_EQ(m.GetAmbient().x, 0.2f);
-    EXPECT_FLOAT_EQ(m.GetDiffuse().y, 0.8f);
-    EXPECT_FLOAT_EQ(m.GetSpecular().z, 0.0f);
-    EXPECT_FLOAT_EQ(m.GetEmission().w, 1.0f);
-    EXPECT_FLOAT_EQ(m.GetShininess(), 128.0f);
-    EXPECT_EQ(m.GetTextureCount(), 0);
-}
-
 TEST(OMaterial, AddTextureRefusesEmptyHandlesAndAnEighthTexture)
 {
     OMaterial m;

@@ -2,6 +2,8 @@
 
 #include "LogCapture.h"
 #include "OffscreenWindow.h"
+#include "RecordingGL.h"
+#include "render/OGLFunctions.h"
 #include "platform/PWindow.h"
 #include "render/OVideoBuffer.h"
 
@@ -98,10 +100,36 @@ TEST(OPixelFormat, ReadBackWithoutContextFails)
 {
     LogCapture log;
     OVideoBuffer record;
-    EXPECT_FALSE(OPixelFormat::ReadPixelFormat(record));
+    EXPECT_FALSE(OPixelFormat::ReadPixelFormat(OGLFunctions::System(), record));
     EXPECT_EQ(record.depthBits, 0);
     EXPECT_EQ(record.acceleration, 0);
     EXPECT_TRUE(log.Contains("OPixelFormat::ReadPixelFormat: no current OpenGL context"));
+}
+
+// Every query goes through the renderer's table.
+TEST(OPixelFormat, ReadBackThroughTheFunctionTable)
+{
+    RecordingGL::Reset();
+    RecordingGL::Get().integers = {{GL_RED_BITS, 8}, {GL_GREEN_BITS, 8}, {GL_BLUE_BITS, 8}, {GL_ALPHA_BITS, 8},
+        {GL_DEPTH_BITS, 24}, {GL_STENCIL_BITS, 8}, {GL_SAMPLE_BUFFERS, 1}, {GL_SAMPLES, 4}, {GL_DOUBLEBUFFER, 1}};
+    OVideoBuffer record;
+    ASSERT_TRUE(OPixelFormat::ReadPixelFormat(RecordingGL::Table(), record));
+    EXPECT_EQ(record.redBits, 8);
+    EXPECT_EQ(record.alphaBits, 8);
+    EXPECT_EQ(record.depthBits, 24);
+    EXPECT_EQ(record.stencilBits, 8);
+    EXPECT_EQ(record.samples, 4);
+    EXPECT_EQ(record.doubleBuffered, 1);
+    EXPECT_EQ(record.stereo, 0);
+    EXPECT_EQ(record.acceleration, 2); // "Recording renderer" is no software rasterizer
+    EXPECT_EQ(RecordingGL::Count("glGetIntegerv(" + RecordingGL::Name(GL_SAMPLES) + ")"), 1);
+
+    // No sample buffers: the sample count is not asked for.
+    RecordingGL::Get().integers[GL_SAMPLE_BUFFERS] = 0;
+    RecordingGL::Clear();
+    ASSERT_TRUE(OPixelFormat::ReadPixelFormat(RecordingGL::Table(), record));
+    EXPECT_EQ(record.samples, 0);
+    EXPECT_EQ(RecordingGL::Count("glGetIntegerv(" + RecordingGL::Name(GL_SAMPLES) + ")"), 0);
 }
 
 TEST(OPixelFormat, ReadBackFromAnOffscreenMesaContext)
@@ -117,7 +145,7 @@ TEST(OPixelFormat, ReadBackFromAnOffscreenMesaContext)
         GTEST_SKIP() << "no offscreen OpenGL context";
     }
     OVideoBuffer record;
-    ASSERT_TRUE(OPixelFormat::ReadPixelFormat(record));
+    ASSERT_TRUE(OPixelFormat::ReadPixelFormat(OGLFunctions::System(), record));
     EXPECT_EQ(record.redBits, 8);
     EXPECT_EQ(record.greenBits, 8);
     EXPECT_EQ(record.blueBits, 8);
@@ -147,7 +175,7 @@ TEST(OPixelFormat, ReadBackOfASingleBufferedPlainFormat)
         GTEST_SKIP() << "no offscreen OpenGL context";
     }
     OVideoBuffer record;
-    ASSERT_TRUE(OPixelFormat::ReadPixelFormat(record));
+    ASSERT_TRUE(OPixelFormat::ReadPixelFormat(OGLFunctions::System(), record));
     EXPECT_GE(record.depthBits, 16);
     EXPECT_EQ(record.samples, 0);
 }

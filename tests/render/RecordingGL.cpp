@@ -486,6 +486,7 @@ OGLFunctions RecordingGL::Table()
             values[i] = i % 5 == 0 ? 1.0f : 0.0f;
         }
     };
+    t.getError = []() -> GLenum { return GL_NO_ERROR; };
     t.getString = [](GLenum name) -> const GLubyte* {
         static const char* const VENDOR = "Recording vendor";
         static const char* const VERSION = "1.5 Recording";

@@ -9,9 +9,10 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# 77: ctest reports the test as skipped, not passed.
 if ! command -v xvfb-run > /dev/null; then
   echo "SKIP: no xvfb-run"
-  exit 0
+  exit 77
 fi
 # The X and GL drivers' own allocations outlive the process: no leak check for the shot.
 SDL_VIDEODRIVER=x11 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" timeout --kill-after=10 60 \
