@@ -30,6 +30,7 @@ BENCHMARK(BM_Update)->ArgName("dt")->Arg(16)->Arg(100)->Unit(benchmark::kMicrose
 
 void BM_DrawPasses(benchmark::State& state)
 {
+    DriverAllocations driver;
     const OVideoBuffer request = OffscreenRequest();
     std::unique_ptr<SurfaceWindow> window = OpenOffscreenWindow(request, WATER_SHOT_WIDTH, WATER_SHOT_HEIGHT);
     if (window == nullptr) {
