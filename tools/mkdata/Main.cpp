@@ -5,6 +5,7 @@
 #include "LevelSet.h"
 #include "Manifest.h"
 #include "MusicTracks.h"
+#include "SharedTextures.h"
 #include "SoundEffects.h"
 
 #include "core/ODataFileKind.h"
@@ -53,8 +54,8 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    if (!MakeLevelConfig(out) || !MakeFontSheets(out) || !MakeSoundEffects(out) || !MakeMusicTracks(out)
-        || !MakeCaustics(out)) {
+    if (!MakeLevelConfig(out) || !MakeFontSheets(out) || !MakeSharedTextures(out) || !MakeSoundEffects(out)
+        || !MakeMusicTracks(out) || !MakeCaustics(out)) {
         return 1;
     }
     return 0;
