@@ -1,5 +1,6 @@
 // mkdata OUTDIR   writes the game's data below OUTDIR (the run directory),
 // every file of the manifest (Manifest.cpp), in lower-case folders.
+#include "Caustics.h"
 #include "FontSheets.h"
 #include "LevelSet.h"
 #include "Manifest.h"
@@ -57,7 +58,8 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    if (!MakeLevelConfig(out) || !MakeFontSheets(out) || !MakeSharedTextures(out) || !MakeSoundEffects(out) || !MakeMusicTracks(out)) {
+    if (!MakeLevelConfig(out) || !MakeFontSheets(out) || !MakeSharedTextures(out) || !MakeSoundEffects(out)
+        || !MakeMusicTracks(out) || !MakeCaustics(out)) {
         return 1;
     }
     return 0;
