@@ -3,6 +3,7 @@
 #include "FontSheets.h"
 #include "LevelSet.h"
 #include "Manifest.h"
+#include "ModelFiles.h"
 #include "MusicTracks.h"
 #include "SharedTextures.h"
 #include "SoundEffects.h"
@@ -53,7 +54,8 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    if (!MakeLevelConfig(out) || !MakeFontSheets(out) || !MakeSharedTextures(out) || !MakeSoundEffects(out) || !MakeMusicTracks(out)) {
+    if (!MakeLevelConfig(out) || !MakeFontSheets(out) || !MakeSharedTextures(out) || !MakeSoundEffects(out)
+        || !MakeMusicTracks(out) || !MakeModelFiles(out)) {
         return 1;
     }
     return 0;
