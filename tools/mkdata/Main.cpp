@@ -5,6 +5,7 @@
 #include "Manifest.h"
 #include "ModelFiles.h"
 #include "MusicTracks.h"
+#include "SharedModels.h"
 #include "SharedTextures.h"
 #include "SoundEffects.h"
 
@@ -55,7 +56,7 @@ int main(int argc, char** argv)
         }
     }
     if (!MakeLevelConfig(out) || !MakeFontSheets(out) || !MakeSharedTextures(out) || !MakeSoundEffects(out)
-        || !MakeMusicTracks(out) || !MakeModelFiles(out)) {
+        || !MakeMusicTracks(out) || !MakeModelFiles(out) || !MakeSharedModels(out)) {
         return 1;
     }
     return 0;
