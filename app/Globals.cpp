@@ -6,6 +6,7 @@
 #include "app/GOptions.h"
 #include "app/GTop10Table.h"
 #include "app/scene/GResources.h"
+#include "app/scene/GVWater.h"
 
 // The options record with its Reset values, then the two top-ten tables, cleared.
 GOptions g_Options;
@@ -13,3 +14,10 @@ GTop10Table g_Top10Tables[2];
 
 // The shared textures and models, empty until the first frame loads them.
 GResources g_Resources;
+
+// Constant-initialised: set by the water's constructor below.
+OTexture* g_CausticsTexture = nullptr;
+// Reads "DATA/caustics.bmp" from the current folder; needs no renderer.
+GVWater g_Water;
+OProjTexture g_ProjTexture;
+OTexture g_ReflectionTexture(3, 1);

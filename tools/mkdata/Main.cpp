@@ -1,5 +1,6 @@
 // mkdata OUTDIR   writes the game's data below OUTDIR (the run directory),
 // every file of the manifest (Manifest.cpp), in lower-case folders.
+#include "Caustics.h"
 #include "FontSheets.h"
 #include "LevelSet.h"
 #include "Manifest.h"
@@ -56,7 +57,7 @@ int main(int argc, char** argv)
         }
     }
     if (!MakeLevelConfig(out) || !MakeFontSheets(out) || !MakeSharedTextures(out) || !MakeSoundEffects(out)
-        || !MakeMusicTracks(out) || !MakeModelFiles(out) || !MakeSharedModels(out)) {
+        || !MakeMusicTracks(out) || !MakeCaustics(out) || !MakeModelFiles(out) || !MakeSharedModels(out)) {
         return 1;
     }
     return 0;
