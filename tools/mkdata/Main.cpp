@@ -4,7 +4,9 @@
 #include "FontSheets.h"
 #include "LevelSet.h"
 #include "Manifest.h"
+#include "ModelFiles.h"
 #include "MusicTracks.h"
+#include "SharedModels.h"
 #include "SharedTextures.h"
 #include "SoundEffects.h"
 #include "ToolLog.h"
@@ -59,7 +61,7 @@ int main(int argc, char** argv)
         }
     }
     if (!MakeLevelConfig(out) || !MakeFontSheets(out) || !MakeSharedTextures(out) || !MakeSoundEffects(out)
-        || !MakeMusicTracks(out) || !MakeCaustics(out)) {
+        || !MakeMusicTracks(out) || !MakeCaustics(out) || !MakeModelFiles(out) || !MakeSharedModels(out)) {
         return 1;
     }
     return 0;
