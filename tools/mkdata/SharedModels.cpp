@@ -95,7 +95,7 @@ OVector3 Caustic(int x, int y)
 
 OVector3 StoneGrain(int x, int y)
 {
-    const uint32_t h = static_cast<uint32_t>(x * 73856093) ^ static_cast<uint32_t>(y * 19349663);
+    const uint32_t h = (static_cast<uint32_t>(x) * 73856093u) ^ (static_cast<uint32_t>(y) * 19349663u);
     const float noise = static_cast<float>((h >> 8) % 1000) / 1000.0f;
     const float band = 0.5f + 0.5f * std::sin(x * 0.2f + y * 0.45f);
     const float g = 0.42f + 0.12f * noise + 0.1f * band;
