@@ -229,6 +229,8 @@ OGLFunctions OGLFunctions::System()
     t.disableClientState = &glDisableClientState;
     t.drawElements = &glDrawElements;
 
+    t.errorString = &gluErrorString;
+
     t.build1DMipmaps = &gluBuild1DMipmaps;
     t.build2DMipmaps = &gluBuild2DMipmaps;
     return t;

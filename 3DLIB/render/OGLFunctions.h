@@ -120,6 +120,9 @@ struct OGLFunctions {
     void (*disableClientState)(GLenum array);
     void (*drawElements)(GLenum mode, GLsizei count, GLenum type, const void* indices);
 
+    // An error's text (GLU).
+    const GLubyte* (*errorString)(GLenum error);
+
     // GLU.
     GLint (*build1DMipmaps)(GLenum target, GLint internalFormat, GLsizei width, GLenum format, GLenum type,
         const void* data);

@@ -54,6 +54,8 @@ public:
     unsigned GetVisibleColumns() const { return visibleColumns; }
     unsigned GetVisibleRows() const { return visibleRows; }
     void SetCharMetrics(float width, float height, float horizontal, float vertical);
+    float GetCharWidth() const { return charWidth; }
+    float GetLineHeight() const { return lineHeight; }
     void SetCursorRect(float x, float y, float width, float height);
 
     // On moves the cursor to the end.

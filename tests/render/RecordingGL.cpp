@@ -4,6 +4,7 @@
 #include "render/OGLExtensions.h"
 
 #include <GL/glext.h>
+#include <GL/glu.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -82,7 +83,8 @@ std::string N(GLenum value)
 std::string Primitive(GLenum mode)
 {
     static const std::pair<GLenum, const char*> MODES[] = {{GL_POINTS, "GL_POINTS"}, {GL_LINES, "GL_LINES"},
-        {GL_TRIANGLES, "GL_TRIANGLES"}, {GL_TRIANGLE_STRIP, "GL_TRIANGLE_STRIP"}, {GL_QUADS, "GL_QUADS"}};
+        {GL_TRIANGLES, "GL_TRIANGLES"}, {GL_TRIANGLE_STRIP, "GL_TRIANGLE_STRIP"}, {GL_QUADS, "GL_QUADS"},
+        {GL_QUAD_STRIP, "GL_QUAD_STRIP"}};
     for (const auto& m : MODES) {
         if (m.first == mode) {
             return m.second;
@@ -485,7 +487,16 @@ OGLFunctions RecordingGL::Table()
             values[i] = i % 5 == 0 ? 1.0f : 0.0f;
         }
     };
-    t.getError = []() -> GLenum { return GL_NO_ERROR; };
+    // Not recorded as a call: the renderer's debug lines ask it too.
+    t.getError = []() -> GLenum {
+        std::vector<GLenum>& errors = Get().errors;
+        if (errors.empty()) {
+            return GL_NO_ERROR;
+        }
+        const GLenum error = errors.front();
+        errors.erase(errors.begin());
+        return error;
+    };
     t.getString = [](GLenum name) -> const GLubyte* {
         static const char* const VENDOR = "Recording vendor";
         static const char* const VERSION = "1.5 Recording";
@@ -618,6 +629,7 @@ OGLFunctions RecordingGL::Table()
     t.drawElements = [](GLenum mode, GLsizei count, GLenum type, const void*) {
         Call("glDrawElements(" + Join(Primitive(mode), I(count), N(type)) + ")");
     };
+    t.errorString = &gluErrorString;
     t.build1DMipmaps = [](GLenum target, GLint internal, GLsizei w, GLenum format, GLenum type, const void*) -> GLint {
         Call("gluBuild1DMipmaps(" + Join(N(target), N(static_cast<GLenum>(internal)), I(w), N(format), N(type)) + ")");
         return 0;

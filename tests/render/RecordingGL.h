@@ -30,6 +30,8 @@ public:
         // Off-screen contexts are numbered from 1; null while the window's is current.
         unsigned nextSharedContext = 1;
         void* currentShared = nullptr;
+        // What glGetError reports, oldest first; then GL_NO_ERROR.
+        std::vector<GLenum> errors;
     };
 
     // Fresh settings and an empty list.

@@ -3,6 +3,7 @@
 //   glshot shot OUT.ppm
 //   glshot compare A.ppm B.ppm   (exit 1 when they differ beyond the tolerance)
 // Run the shot where a display is (CI: under Xvfb with SDL_VIDEODRIVER=x11).
+#include "PpmPicture.h"
 #include "core/OLog.h"
 #include "core/OWindow.h"
 #include "render/OBlend.h"
@@ -33,43 +34,10 @@ constexpr int HEIGHT = 120;
 constexpr int CHANNEL_TOLERANCE = 16;
 constexpr int MAX_DIFFERING_PERMILLE = 5;
 
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgb; // top row first
-};
-
-bool WritePicture(const std::string& path, const Picture& picture)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << "P6\n" << picture.width << " " << picture.height << "\n255\n";
-    out.write(reinterpret_cast<const char*>(picture.rgb.data()), static_cast<std::streamsize>(picture.rgb.size()));
-    return static_cast<bool>(out);
-}
-
-std::optional<Picture> ReadPicture(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    Picture picture;
-    int maximum = 0;
-    if (!(in >> magic >> picture.width >> picture.height >> maximum) || magic != "P6" || maximum != 255
-        || picture.width <= 0 || picture.height <= 0 || picture.width > 4096 || picture.height > 4096) {
-        return std::nullopt;
-    }
-    in.get();
-    picture.rgb.resize(static_cast<size_t>(picture.width) * picture.height * 3);
-    in.read(reinterpret_cast<char*>(picture.rgb.data()), static_cast<std::streamsize>(picture.rgb.size()));
-    if (in.gcount() != static_cast<std::streamsize>(picture.rgb.size())) {
-        return std::nullopt;
-    }
-    return picture;
-}
-
 int Compare(const std::string& a, const std::string& b)
 {
-    const std::optional<Picture> first = ReadPicture(a);
-    const std::optional<Picture> second = ReadPicture(b);
+    const std::optional<PpmPicture> first = PpmPicture::Read(a);
+    const std::optional<PpmPicture> second = PpmPicture::Read(b);
     if (!first || !second) {
         std::fprintf(stderr, "glshot: cannot read %s\n", !first ? a.c_str() : b.c_str());
         return 2;
@@ -80,15 +48,7 @@ int Compare(const std::string& a, const std::string& b)
         return 1;
     }
     const size_t pixels = first->rgb.size() / 3;
-    size_t differing = 0;
-    for (size_t p = 0; p < pixels; ++p) {
-        for (int c = 0; c < 3; ++c) {
-            if (std::abs(first->rgb[p * 3 + c] - second->rgb[p * 3 + c]) > CHANNEL_TOLERANCE) {
-                ++differing;
-                break;
-            }
-        }
-    }
+    const size_t differing = static_cast<size_t>(first->CountDiffering(*second, CHANNEL_TOLERANCE));
     std::printf("%zu of %zu pixels differ\n", differing, pixels);
     return differing * 1000 > pixels * MAX_DIFFERING_PERMILLE ? 1 : 0;
 }
@@ -194,20 +154,10 @@ int Shot(const std::string& path)
     }
     DrawScene(renderer);
     glFinish();
-    Picture picture;
-    picture.width = WIDTH;
-    picture.height = HEIGHT;
-    std::vector<unsigned char> rows(static_cast<size_t>(WIDTH) * HEIGHT * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(g_FrameBufferFormat.doubleBuffered != 0 ? GL_BACK : GL_FRONT);
-    glReadPixels(0, 0, WIDTH, HEIGHT, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
-    picture.rgb.resize(rows.size());
-    for (int y = 0; y < HEIGHT; ++y) {
-        std::copy_n(rows.data() + static_cast<size_t>(HEIGHT - 1 - y) * WIDTH * 3, WIDTH * 3,
-            picture.rgb.data() + static_cast<size_t>(y) * WIDTH * 3);
-    }
+    const PpmPicture picture = PpmPicture::ReadFrameBuffer(0, 0, WIDTH, HEIGHT);
     renderer.Present(false);
-    if (!WritePicture(path, picture)) {
+    if (!picture.Write(path)) {
         std::fprintf(stderr, "glshot: cannot write %s\n", path.c_str());
         return 2;
     }

@@ -27,9 +27,9 @@ constexpr double WIDEN = 1.4;
 constexpr int BASELINE = 47;
 // The outline: full strength out to INNER, fading to nothing at OUTER
 // (texels up, across texels scaled by ASPECT).
-constexpr double OUTLINE_INNER = 1.6;
-constexpr double OUTLINE_OUTER = 4.2;
-constexpr double OUTLINE_OPACITY = 0.85;
+constexpr double OUTLINE_INNER = 2.2;
+constexpr double OUTLINE_OUTER = 5.0;
+constexpr double OUTLINE_OPACITY = 0.95;
 constexpr std::array<double, 3> OUTLINE_COLOUR = {8.0, 14.0, 30.0};
 
 // The letter each byte of the game's texts stands for. The texts write ä, ö
