@@ -8,6 +8,8 @@
 #include "scene/BuildGridMesh.h"
 #include "scene/OGroupModel.h"
 
+#include <iterator>
+
 namespace {
 struct TextureRow {
     const char* path;
@@ -46,6 +48,14 @@ constexpr const char* ENVIRONMENT_MAPPED[] = {"data/bomb.yrn", "data/bondc.yrn",
 constexpr const char* FISH[] = {"DATA/fish1_1.yrn", "DATA/fish1_2.yrn", "DATA/fish1_3.yrn", "DATA/fish2_1.yrn",
     "DATA/fish2_2.yrn", "DATA/fish2_3.yrn"};
 
+constexpr const char* SPHERE_FILE = "data/gsphere.yrn";
+constexpr const char* WHITE_FILE = "data/white.yrn";
+constexpr const char* SHELL_FILE = "data/empty.yrn";
+constexpr const char* FLOWER_FILE = "data/flower_r.yrn";
+constexpr const char* LANDSCAPE_FILES[] = {"data/lnd_str.yrn", "data/lnd_arc.yrn"};
+constexpr const char* MENU_FILE = "data/menu.yrn";
+constexpr const char* DRAGONFLY_FILE = "data/dragonfly.yrn";
+
 constexpr float SHINE_AXIS_LENGTH = 1.06f;
 constexpr float MINUS_HALF_PI = -1.5707964f;
 constexpr float DRAGONFLY_AXIS_LENGTH = 0.4f;
@@ -69,6 +79,21 @@ OMaterial* GroupMaterial(const OGroupModel& group)
 {
     const OPtr<OModel> child = group.GetChild(0);
     return child ? child->GetMaterial(0) : nullptr;
+}
+
+std::vector<const char*> GResources::FileNames()
+{
+    std::vector<const char*> names;
+    for (const TextureRow& row : TEXTURES) {
+        names.push_back(row.path);
+    }
+    names.insert(names.end(), {SPHERE_FILE, WHITE_FILE, SHELL_FILE});
+    names.insert(names.end(), std::begin(ENVIRONMENT_MAPPED), std::end(ENVIRONMENT_MAPPED));
+    names.push_back(FLOWER_FILE);
+    names.insert(names.end(), std::begin(LANDSCAPE_FILES), std::end(LANDSCAPE_FILES));
+    names.insert(names.end(), {MENU_FILE, DRAGONFLY_FILE});
+    names.insert(names.end(), std::begin(FISH), std::end(FISH));
+    return names;
 }
 
 GResources::~GResources()
@@ -150,7 +175,7 @@ bool GResources::LoadModels()
     OChunkReader reader;
     const OPtr<OTexture> environment = GetTexture(TEXTURE_ENVIRONMENT);
 
-    OPtr<OGroupModel> sphere = ReadGroup(reader, "data/gsphere.yrn", true);
+    OPtr<OGroupModel> sphere = ReadGroup(reader, SPHERE_FILE, true);
     if (!sphere) {
         return false;
     }
@@ -159,14 +184,14 @@ bool GResources::LoadModels()
     GroupMaterial(*sphere)->AddTexture(environment);
     Append(sphere, true);
 
-    OPtr<OGroupModel> white = ReadGroup(reader, "data/white.yrn", true);
+    OPtr<OGroupModel> white = ReadGroup(reader, WHITE_FILE, true);
     if (!white) {
         return false;
     }
     GroupMaterial(*white)->AddTexture(environment);
     Append(white, true);
 
-    OPtr<OGroupModel> shell = ReadGroup(reader, "data/empty.yrn", true);
+    OPtr<OGroupModel> shell = ReadGroup(reader, SHELL_FILE, true);
     if (!shell) {
         return false;
     }
@@ -180,7 +205,7 @@ bool GResources::LoadModels()
     shell->AddState(blendA);
     Append(shell, true);
 
-    OPtr<OGroupModel> shine = ReadGroup(reader, "data/empty.yrn", true);
+    OPtr<OGroupModel> shine = ReadGroup(reader, SHELL_FILE, true);
     if (!shine) {
         return false;
     }
@@ -207,12 +232,12 @@ bool GResources::LoadModels()
         Append(model, true);
     }
 
-    OPtr<OGroupModel> flower = ReadGroup(reader, "data/flower_r.yrn", false);
+    OPtr<OGroupModel> flower = ReadGroup(reader, FLOWER_FILE, false);
     if (!flower) {
         return false;
     }
     Append(flower, true);
-    for (const char* path : {"data/lnd_str.yrn", "data/lnd_arc.yrn"}) {
+    for (const char* path : LANDSCAPE_FILES) {
         OPtr<OGroupModel> landscape = ReadGroup(reader, path, false);
         if (!landscape) {
             return false;
@@ -225,7 +250,7 @@ bool GResources::LoadModels()
     O3D frameT;
     frameT.RotateX(MINUS_HALF_PI);
     frameT.SetScale(1.0f);
-    OPtr<OGroupModel> menu = ReadGroup(reader, "data/menu.yrn", true);
+    OPtr<OGroupModel> menu = ReadGroup(reader, MENU_FILE, true);
     if (!menu) {
         return false;
     }
@@ -237,7 +262,7 @@ bool GResources::LoadModels()
     menu->SetLocalMatrix(frameT);
     Append(menu, false);
 
-    OPtr<OGroupModel> dragonfly = ReadGroup(reader, "data/dragonfly.yrn", false);
+    OPtr<OGroupModel> dragonfly = ReadGroup(reader, DRAGONFLY_FILE, false);
     if (!dragonfly) {
         return false;
     }

@@ -71,6 +71,9 @@ public:
     // before it. Without a renderer no display list is made.
     [[nodiscard]] bool Load();
 
+    // Every file Load reads, in the order it reads them (empty.yrn once).
+    static std::vector<const char*> FileNames();
+
     // An empty handle for an index outside the table, also before Load.
     OPtr<OModel> GetModel(short index) const;
     OPtr<OTexture> GetTexture(short index) const;

@@ -1,5 +1,7 @@
 #include "app/scene/GResources.h"
 
+#include "Manifest.h"
+
 #include "core/OChunkWriter.h"
 #include "render/OBlend.h"
 #include "scene/OGroupModel.h"
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -159,5 +162,20 @@ TEST_F(GResourcesTest, AModelLackingWhatItsUsersNeedFailsTheLoad)
         EXPECT_EQ(fresh.models.size(), static_cast<size_t>(c.modelsBefore));
         EXPECT_TRUE(log.Contains(c.file));
         log.Folder().Write(std::string("data/") + c.file, saved);
+    }
+}
+
+// Every file the table reads is one the generator makes and describes.
+TEST(GResourcesFiles, EachFileTheTablesNameHasAManifestRow)
+{
+    std::set<std::string> listed;
+    for (const MkFile& file : MkManifest()) {
+        listed.insert(MkWrittenName(file.gameName));
+    }
+    const std::vector<const char*> names = GResources::FileNames();
+    // 29 models but the two grid quads, and empty.yrn only once.
+    EXPECT_EQ(names.size(), 17u + 26u);
+    for (const char* name : names) {
+        EXPECT_TRUE(listed.count(MkWrittenName(name))) << name;
     }
 }

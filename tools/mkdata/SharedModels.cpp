@@ -95,7 +95,7 @@ OVector3 Caustic(int x, int y)
 
 OVector3 StoneGrain(int x, int y)
 {
-    const uint32_t h = static_cast<uint32_t>(x * 73856093) ^ static_cast<uint32_t>(y * 19349663);
+    const uint32_t h = (static_cast<uint32_t>(x) * 73856093u) ^ (static_cast<uint32_t>(y) * 19349663u);
     const float noise = static_cast<float>((h >> 8) % 1000) / 1000.0f;
     const float band = 0.5f + 0.5f * std::sin(x * 0.2f + y * 0.45f);
     const float g = 0.42f + 0.12f * noise + 0.1f * band;
@@ -245,9 +245,9 @@ OPtr<OModel> Flower()
     const MkLook stalkLook = Look(0.25f, 0.55f, 0.3f, 20.0f, 0.2f);
     const MkLook petalLook = Look(1.0f, 0.55f, 0.45f, 30.0f, 0.4f);
     const MkLook heartLook = Look(1.0f, 0.85f, 0.3f, 30.0f, 0.4f);
-    OPtr<OModel> stalk = MkCylinder("stalk", 0.12f, 2.0f, 8, stalkLook);
+    OPtr<OModel> stalk = MkCylinder("stalk", 0.2f, 2.0f, 8, stalkLook);
     stalk->SetPosition(OVector3(0.0f, -1.0f, 0.0f));
-    OPtr<OModel> heart = Placed(Ball("heart", 0.35f, heartLook, 10, 6), 0.0f, 0.05f, 0.0f);
+    OPtr<OModel> heart = Placed(Ball("heart", 0.5f, heartLook, 10, 6), 0.0f, 0.1f, 0.0f);
     std::vector<OPtr<OModel>> petals;
     OPtr<OModel> cup = MkGroup("cup", {heart});
     OGroupModel* cupGroup = static_cast<OGroupModel*>(cup.Get());
@@ -255,7 +255,7 @@ OPtr<OModel> Flower()
     for (int i = 0; i < 5; ++i) {
         const float around = 2.0f * PI * static_cast<float>(i) / 5.0f;
         OPtr<OModel> petal = Ball(names[i], 0.5f, petalLook, 8, 5);
-        Reshape(*petal, OVector3(0.55f, 0.16f, 1.0f), OVector3(0.0f, 0.0f, 0.55f));
+        Reshape(*petal, OVector3(1.1f, 0.22f, 2.0f), OVector3(0.0f, 0.0f, 0.9f));
         petal->RotateY(around);
         petal->RotateX(-0.45f);
         cupGroup->AddChild(petal);
