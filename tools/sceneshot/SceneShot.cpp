@@ -2,9 +2,12 @@
 // renderer in a real window, reduces the frame 4:1 and saves it as a binary
 // PPM; compares two such pictures.
 //   sceneshot shot RUNDIR OUT.ppm   (RUNDIR holds the generated data/)
+//   sceneshot bubbles RUNDIR OUT.ppm (the bubble visuals, full size)
 //   sceneshot compare A.ppm B.ppm   (exit 1 when they differ beyond the tolerance)
 // Run the shot where a display is (CI: under Xvfb with SDL_VIDEODRIVER=x11).
+#include "BubbleShot.h"
 #include "PictureCompare.h"
+#include "ShotContext.h"
 #include "PpmPicture.h"
 #include "app/scene/GResources.h"
 #include "core/OLog.h"
@@ -32,12 +35,6 @@ constexpr int ROWS = 6;
 constexpr int CELL = 128;
 constexpr int REDUCTION = 4;
 constexpr float QUARTER_TURN = 1.5707964f;
-
-class ShotWindow : public OWindow {
-public:
-    ShotWindow() : OWindow(nullptr, 0, 0, -1, -1) {}
-    bool OnCreate() override { return GetHandle() != nullptr; }
-};
 
 // The cell of grid index i, counted from the top left.
 void CellCamera(OCamera& camera, int i, bool clearColour)
@@ -131,28 +128,12 @@ PpmPicture Reduce(const PpmPicture& full)
 
 int Shot(const std::string& runDir, const std::string& out)
 {
-    const std::string path = std::filesystem::absolute(out).string();
-    std::error_code error;
-    std::filesystem::current_path(runDir, error);
-    if (error) {
-        std::fprintf(stderr, "sceneshot: cannot enter %s\n", runDir.c_str());
+    ShotContext shot;
+    if (!shot.Open(runDir, out, "Glimmerdeep resources", WIDTH, HEIGHT)) {
         return 2;
     }
-    OVideoBuffer request;
-    request.colorBits = 24;
-    request.depthBits = 24;
-    ShotWindow window;
-    window.SetGLRequest(OPixelFormat::ToGLAttributes(request));
-    if (!window.Create("Glimmerdeep resources", "sceneshot", WIDTH, HEIGHT, 0)) {
-        std::fprintf(stderr, "sceneshot: no window\n");
-        return 2;
-    }
-    window.Show();
-    OGLRenderer renderer;
-    if (!renderer.Open(&window, &request)) {
-        std::fprintf(stderr, "sceneshot: the renderer did not open\n");
-        return 2;
-    }
+    OGLRenderer& renderer = shot.renderer;
+    const std::string& path = shot.outPath;
     GResources resources;
     if (!resources.Load()) {
         std::fprintf(stderr, "sceneshot: the shared resources do not load from %s\n", runDir.c_str());
@@ -197,9 +178,12 @@ int main(int argc, char** argv)
     if (mode == "shot" && argc == 4) {
         return Shot(argv[2], argv[3]);
     }
+    if (mode == "bubbles" && argc == 4) {
+        return BubbleShot(argv[2], argv[3]);
+    }
     if (mode == "compare" && argc == 4) {
         return ComparePictureFiles("sceneshot", argv[2], argv[3]);
     }
-    std::fprintf(stderr, "usage: sceneshot shot RUNDIR OUT.ppm | sceneshot compare A.ppm B.ppm\n");
+    std::fprintf(stderr, "usage: sceneshot shot RUNDIR OUT.ppm | sceneshot bubbles RUNDIR OUT.ppm | sceneshot compare A.ppm B.ppm\n");
     return 2;
 }

@@ -8,4 +8,6 @@ build=$(cd "${1:-$here/../../../build}" && pwd)
 cmake --build "$build" --target sceneshot mkdata_output > /dev/null
 SDL_VIDEODRIVER=x11 timeout --kill-after=10 120 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
   "$build/tools/sceneshot/sceneshot" shot "$build/run" "$here/../sceneshot_golden.ppm"
-echo "wrote $(cd "$here/.." && pwd)/sceneshot_golden.ppm"
+SDL_VIDEODRIVER=x11 timeout --kill-after=10 120 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
+  "$build/tools/sceneshot/sceneshot" bubbles "$build/run" "$here/../sceneshot_bubbles_golden.ppm"
+echo "wrote $(cd "$here/.." && pwd)/sceneshot_golden.ppm and sceneshot_bubbles_golden.ppm"
