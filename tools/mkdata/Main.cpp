@@ -1,11 +1,13 @@
 // mkdata OUTDIR   writes the game's data below OUTDIR (the run directory),
 // every file of the manifest (Manifest.cpp), in lower-case folders.
+#include "Caustics.h"
 #include "FontSheets.h"
 #include "LevelSet.h"
 #include "Manifest.h"
 #include "MusicTracks.h"
 #include "SharedTextures.h"
 #include "SoundEffects.h"
+#include "ToolLog.h"
 
 #include "core/ODataFileKind.h"
 #include "core/OEncryptedFile.h"
@@ -42,6 +44,9 @@ bool MakeLevelConfig(const std::string& out)
 
 int main(int argc, char** argv)
 {
+    if (!TakeLogOption(argc, argv)) {
+        return 2;
+    }
     if (argc != 2) {
         std::fprintf(stderr, "usage: mkdata OUTDIR\n");
         return 2;
@@ -53,7 +58,8 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    if (!MakeLevelConfig(out) || !MakeFontSheets(out) || !MakeSharedTextures(out) || !MakeSoundEffects(out) || !MakeMusicTracks(out)) {
+    if (!MakeLevelConfig(out) || !MakeFontSheets(out) || !MakeSharedTextures(out) || !MakeSoundEffects(out)
+        || !MakeMusicTracks(out) || !MakeCaustics(out)) {
         return 1;
     }
     return 0;

@@ -33,6 +33,8 @@ const std::vector<MkFile>& MkManifest()
                                              "256 x 256"},
         {"DATA/f_arc.jpg", "arcade sea floor: baseline colour JPEG 512 x 512, cool sand"},
         {"DATA/f_str.jpg", "strategy sea floor: baseline colour JPEG 512 x 512, warm sand"},
+        {"DATA/caustics.bmp", "caustics: 24-bit BMP, 256 x 256, a dim soft web of light on black that tiles without "
+                              "seams; added on texture unit 1 over the pool floor, sphere-mapped"},
         // Loaded by GLoadSoundList (0-42) and played by id; each 50-800 ms, peak about -3 dBFS.
         {"SOUNDS\\0.wav", "16-bit mono 22,050 Hz PCM, a plain bubble rises"},
         {"SOUNDS\\1.wav", "16-bit mono 22,050 Hz PCM, a remove-line bubble rises"},
