@@ -3,6 +3,7 @@
 #include "FontSheets.h"
 #include "LevelSet.h"
 #include "Manifest.h"
+#include "ModelFiles.h"
 #include "MusicTracks.h"
 #include "SoundEffects.h"
 
@@ -52,7 +53,8 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    if (!MakeLevelConfig(out) || !MakeFontSheets(out) || !MakeSoundEffects(out) || !MakeMusicTracks(out)) {
+    if (!MakeLevelConfig(out) || !MakeFontSheets(out) || !MakeSoundEffects(out) || !MakeMusicTracks(out)
+        || !MakeModelFiles(out)) {
         return 1;
     }
     return 0;

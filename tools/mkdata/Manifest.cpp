@@ -11,6 +11,10 @@ const std::vector<MkFile>& MkManifest()
         {"DATA/abc_ger.tga", "German letters font: 32-bit TGA with alpha, 10 x 8 cells, the bytes C0 C5 CE D3 F6 "
                              "E0 E5 EE F3 in cells 0-8"},
         {"DATA/numbers.tga", "digits font: 32-bit TGA with alpha, 10 x 1 cells over u 0..0.9765625, \"1234567890\""},
+        {"data/kit_group.yrn", "model kit proof: chunk 40 \"kit_group\" of three textured parts (30) \"kit_box\", "
+                               "\"kit_ball\", \"kit_pillar\", one rotation track (39) on the group"},
+        {"data/kit_nested.yrn", "model kit proof: chunk 40 \"kit_nested\" of 30 \"kit_floor\" (vertex track 42), "
+                                "40 \"kit_middle\" (30 \"kit_inner_box\", tracks 38 and 43), 30 \"kit_plane\""},
         // Loaded by GLoadSoundList (0-42) and played by id; each 50-800 ms, peak about -3 dBFS.
         {"SOUNDS\\0.wav", "16-bit mono 22,050 Hz PCM, a plain bubble rises"},
         {"SOUNDS\\1.wav", "16-bit mono 22,050 Hz PCM, a remove-line bubble rises"},
