@@ -10,16 +10,15 @@
 #include <string>
 
 namespace {
-class O3DButtonTest : public UICameraTest {
+class O3DButtonTest : public ScreenTest {
 protected:
     O3DButtonTest()
+        : normal(Find("ok_normal"))
+        , active(Find("ok_active"))
+        , pressed(Find("ok_pressed"))
+        , anchor(Find("ok_text"))
+        , labelGroup(dynamic_cast<OGroupModel*>(Find("label_group").Get()))
     {
-        normal = AddBox(scene, "ok_normal", {100, 200, 0}, {300, 260, 0});
-        active = AddBox(scene, "ok_active", {90, 190, 0}, {310, 270, 0});
-        pressed = AddBox(scene, "ok_pressed", {110, 210, 0}, {290, 250, 0});
-        labelGroup = new OGroupModel;
-        scene.AddChild(OPtr<OModel>(labelGroup));
-        anchor = AddBox(*labelGroup, "ok_text", {120, 220, -1}, {280, 240, 2});
     }
     void Move(int x, int y) { MoveTo(ui, x, y); }
     void Mouse(bool down) { down ? KeyDown(ui, 1) : KeyUp(ui, 1); }
@@ -34,9 +33,8 @@ protected:
         return b.x0 == x0 && b.y0 == y0 && b.x1 == x1 && b.y1 == y1;
     }
 
-    OGroupModel scene;
-    OGroupModel* labelGroup;
     OPtr<OModel> normal, active, pressed, anchor;
+    OGroupModel* labelGroup;
     O3DInterface ui;
 };
 
@@ -112,7 +110,6 @@ TEST_F(O3DButtonTest, DisabledHidesTheLooksButNotTheLabel)
 
 TEST_F(O3DButtonTest, TheDepthIsTheNearerCorner)
 {
-    OPtr<OModel> slanted = AddBox(scene, "slanted", {10, 20, 0}, {30, 40, 5});
     O3DButton* button = Add("slanted", nullptr, nullptr);
     const OMatrix4& window = g_UICamera.ComputeWindowMatrix();
     const float nearer = window.TransformPoint({30, 40, 5}).z;
@@ -122,7 +119,6 @@ TEST_F(O3DButtonTest, TheDepthIsTheNearerCorner)
 
     // A moved parent group moves the rectangle.
     labelGroup->SetPosition({5, -5, 0});
-    OPtr<OModel> inGroup = AddBox(*labelGroup, "grouped", {10, 20, 0}, {30, 40, 0});
     O3DButton* grouped = Add("grouped", nullptr, nullptr);
     EXPECT_TRUE(Rect(*grouped, 15, 15, 35, 35));
 }
@@ -151,7 +147,7 @@ TEST_F(O3DButtonTest, TheLabelStandsAtTheAnchor)
         EXPECT_NEAR(std::fabs(label->GetAxis(1).z), 1.0f, 1e-6f);
     }
     button->Refresh();
-    EXPECT_EQ(labelGroup->GetChildCount(), 2u); // added once
+    EXPECT_EQ(labelGroup->GetChildCount(), 3u); // the anchor, "grouped" and the label, added once
 
     button->SetText("%d of 100%");
     EXPECT_EQ(label->GetText(), "%d of 100%");

@@ -7,24 +7,23 @@
 #include <gtest/gtest.h>
 
 namespace {
-class O3DCheckboxTest : public UICameraTest {
+class O3DCheckboxTest : public ScreenTest {
 protected:
     O3DCheckboxTest()
+        : offNormal(Find("off_n"))
+        , offActive(Find("off_a"))
+        , onNormal(Find("on_n"))
+        , onActive(Find("on_a"))
     {
-        offNormal = AddBox(scene, "off_n", {100, 100, 0}, {140, 140, 0});
-        offActive = AddBox(scene, "off_a", {100, 100, 0}, {140, 140, 0});
-        onNormal = AddBox(scene, "on_n", {100, 100, 0}, {140, 140, 0});
-        onActive = AddBox(scene, "on_a", {100, 100, 0}, {140, 140, 0});
         box = new O3DCheckbox(&scene, "off_n", "off_a", nullptr, "on_n", "on_a", nullptr);
         ui.AddChild(box);
     }
     void Click()
     {
-        MoveTo(ui, 120, 120);
+        MoveTo(ui, 420, 120);
         Press(ui, 1);
     }
 
-    OGroupModel scene;
     OPtr<OModel> offNormal, offActive, onNormal, onActive;
     O3DInterface ui;
     O3DCheckbox* box;
@@ -34,7 +33,7 @@ TEST_F(O3DCheckboxTest, ShowsTheSelectedStateWithItsOwnLook)
 {
     EXPECT_EQ(box->GetIndex(), 0);
     EXPECT_EQ(box->GetShownModel(), offNormal.Get());
-    EXPECT_EQ(box->x0, 100.0f);
+    EXPECT_EQ(box->x0, 400.0f);
     Click();
     EXPECT_EQ(box->GetIndex(), 1);
     EXPECT_EQ(box->GetShownModel(), onActive.Get()); // hovered

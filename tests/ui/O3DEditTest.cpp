@@ -28,19 +28,15 @@ public:
     }
 };
 
-class O3DEditTest : public UICameraTest {
+class O3DEditTest : public ScreenTest {
 protected:
     O3DEditTest()
     {
-        AddBox(scene, "name_normal", {100, 200, 0}, {300, 260, 0});
-        AddBox(scene, "name_text", {110, 210, 0}, {290, 250, 0});
-        AddBox(scene, "ok_normal", {100, 100, 0}, {300, 160, 0});
-        AddBox(scene, "ok_active", {100, 100, 0}, {300, 160, 0});
         screen = new ClaimingScreen(&log, "screen");
         ui.AddChild(screen);
         field = new O3DEdit(&scene, "name_normal", nullptr, nullptr, "name_text");
         field->SetName("field");
-        ok = new O3DButton(&scene, "ok_normal", "ok_active", nullptr, nullptr);
+        ok = new O3DButton(&scene, "next_normal", "next_active", nullptr, nullptr);
         ok->SetName("ok");
         screen->AddChild(field);
         screen->AddChild(ok);
@@ -57,7 +53,6 @@ protected:
     bool Logged(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
 
     std::vector<std::string> log;
-    OGroupModel scene;
     O3DInterface ui;
     ClaimingScreen* screen;
     O3DEdit* field;

@@ -2,34 +2,15 @@
 
 #include "Events.h"
 #include "ScreenFixture.h"
-#include "scene/OAniVector.h"
 #include "ui/O3DInterface.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-// Moves the model from (100, 50) at time 0 to (300, 50) at time 1.
-void AnimateAlongTheTrack(OModel& model)
-{
-    OPtr<OAniVector> track(new OAniVector);
-    OArrayPtr<float> times(new float[2]{0.0f, 1.0f});
-    OArrayPtr<OVector3> keys(new OVector3[2]{{100, 50, 0}, {300, 50, 0}});
-    track->SetTimes(2, times);
-    track->SetKeys(2, keys);
-    track->SetTimeScale(1000.0f);
-    track->SetTarget(&model.frame.m[12]);
-    model.AddTrack(OPtr<OAni>(track));
-}
-
-class O3DSliderTest : public UICameraTest {
+class O3DSliderTest : public ScreenTest {
 protected:
     O3DSliderTest()
     {
-        AddBox(scene, "track", {100, 45, -1}, {300, 55, -1});
-        auto* thumbGroup = new OGroupModel;
-        scene.AddChild(OPtr<OModel>(thumbGroup));
-        AnimateAlongTheTrack(*AddBox(*thumbGroup, "thumb", {-10, -10, 0}, {10, 10, 0}));
-        AnimateAlongTheTrack(*AddBox(*thumbGroup, "thumb_lit", {-12, -12, 0}, {12, 12, 0}));
         slider = new O3DSlider(&scene, "track", nullptr, nullptr, "thumb", "thumb_lit", nullptr);
         ui.AddChild(slider);
         slider->SortChildren();
@@ -37,7 +18,6 @@ protected:
     void Move(int x) { MoveTo(ui, x, 50); }
     void Key(int key, bool down) { down ? KeyDown(ui, key) : KeyUp(ui, key); }
 
-    OGroupModel scene;
     O3DInterface ui;
     O3DSlider* slider;
 };
