@@ -279,7 +279,7 @@ int GGame::ChooseColour(int kind, const std::vector<int>* given)
     if (kind == BONUS_PLAIN) {
         const int specials = levelConfig ? levelConfig->GetBlackWhiteCoeff() : 0;
         if (GRandomInt(0, 1000) < specials) {
-            return GRandomInt(0, b + w) > b ? COLOUR_JOKER : COLOUR_BLACK;
+            return GRandomIntToSum(b, w) > b ? COLOUR_JOKER : COLOUR_BLACK;
         }
     }
     return list[size_t(GRandomRaw() % m)];

@@ -69,6 +69,8 @@ public:
     virtual void Resume();
     // (x, y) is the aim point on the playing plane.
     virtual void Shoot(double x, double y, bool byPlayer);
+    // Shoot would fire now (given an aim it accepts).
+    bool CanShoot(bool byPlayer) const;
     virtual void OnKeyDown(int key, int flags);
     virtual void OnKeyUp(int key, int flags);
     virtual void OnMouseDown(int x, int y);

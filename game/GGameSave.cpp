@@ -222,9 +222,10 @@ bool GGame::CheckSavedGame(OKeyValueStore& store) const
         // The turns count down past 0 while no bonus runs.
         {"Game.multiply_score_turns", INT_MIN, INT_MAX},
         {"Game.show_path_bonus_turns", INT_MIN, INT_MAX},
-        {"Game.lines_to_appear", -1, grid->GetHeight()},
-        {"Game.ShowPathBonusCoeff", -1, 0x7fffffff},
-        {"Game.DoubleScoreBonusCoeff", -1, 0x7fffffff},
+        // Level values, taken as the level file gives them; their users clamp them.
+        {"Game.lines_to_appear", INT_MIN, INT_MAX},
+        {"Game.ShowPathBonusCoeff", INT_MIN, INT_MAX},
+        {"Game.DoubleScoreBonusCoeff", INT_MIN, INT_MAX},
         {"Game.is_shoot_resultative", -0x7fffffff, 0x7fffffff},
         {"Game.is_color_removed", -0x7fffffff, 0x7fffffff},
         {"Game.is_ok_game", -0x7fffffff, 0x7fffffff},

@@ -4,6 +4,7 @@
 
 #include "game/GBubble.h"
 #include "game/GGrid.h"
+#include "game/GGridConstants.h"
 #include "game/GGridState.h"
 #include "game/GGun.h"
 #include "game/GIShell.h"
@@ -21,6 +22,11 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+
+namespace {
+// Shorter aims have no direction a float can carry.
+constexpr double MIN_AIM_LENGTH = 1e-6 * g_BubbleUnit;
+} // namespace
 
 bool GGame::IsBannerShowing() const { return g_VisualSpace && g_VisualSpace->IsBannerShowing(); }
 
@@ -476,11 +482,16 @@ bool GGame::LandShot()
     return true;
 }
 
-void GGame::Shoot(double x, double y, bool byPlayer)
+bool GGame::CanShoot(bool byPlayer) const
 {
     const bool running = i_state == RUN_PLAYING || i_state == RUN_DEMO;
-    if (!running || grid->GetState() == GRID_BORN || GameState != STATE_AIMING ||
-        !(gun->IsReady() || gun->IsReloading()) || input_ack >= 0 || (byPlayer && IsDemo())) {
+    return running && grid->GetState() != GRID_BORN && GameState == STATE_AIMING &&
+           (gun->IsReady() || gun->IsReloading()) && input_ack < 0 && !(byPlayer && IsDemo());
+}
+
+void GGame::Shoot(double x, double y, bool byPlayer)
+{
+    if (!CanShoot(byPlayer)) {
         return;
     }
     DropFlyBubble();
@@ -494,9 +505,12 @@ void GGame::Shoot(double x, double y, bool byPlayer)
     }
     FlyBubble = std::move(shot);
     physics->SetMovingBubble(FlyBubble.get());
-    // An aim that meets no wall (the aim point at the launcher, or not a
-    // number) gives the shot nowhere to go: it is refused.
-    if (physics->TraceShot(x, y, 1.0) < 0) {
+    // The field lies toward smaller y: an aim at or below the launcher's point
+    // (rounding would send the shot down), one without a length, or one that meets
+    // no wall (not a number) gives the shot nowhere to go. It is refused.
+    const GVector2 launcher = gun->GetPosition();
+    const GVector2 toward(x - launcher.x, y - launcher.y);
+    if (!(y < launcher.y) || !(toward.Length() >= MIN_AIM_LENGTH) || physics->TraceShot(x, y, 1.0) < 0) {
         DropFlyBubble();
         return;
     }

@@ -14,7 +14,6 @@
 #include "game/GRock.h"
 
 #include <algorithm>
-#include <climits>
 #include <memory>
 
 GGrid::GGrid() = default;
@@ -150,10 +149,7 @@ int GGrid::PickColor(int kind)
         GLevelConfig* config = Config();
         const int r = GRandomInt(0, 1000);
         if (config && r < config->GetBlackWhiteCoeff()) {
-            // Weights come from the level file or a save: add them without overflowing.
-            const long long both = std::clamp<long long>((long long)coeff_black + coeff_white, -1, INT_MAX);
-            const int r2 = GRandomInt(0, int(both));
-            return r2 > coeff_black ? COLOUR_JOKER : COLOUR_BLACK;
+            return GRandomIntToSum(coeff_black, coeff_white) > coeff_black ? COLOUR_JOKER : COLOUR_BLACK;
         }
     }
     if (!colorList || colorList->empty()) {
@@ -261,7 +257,9 @@ void GGrid::BuildLevel(int linesToAppear)
             }
         }
     } else if (linesToAppear != 0) {
-        const int last = std::min(Field_W * std::max(linesToAppear, 0), GetCellCount());
+        // Rows from the level file or a save: 0 to H whatever they say, counted wide.
+        const long long rows = std::clamp<long long>(linesToAppear, 0, Field_H);
+        const int last = int(rows * Field_W);
         for (int i = 0; i < last; ++i) {
             if (!cells[size_t(i)]) {
                 vBornBubbles.push_back(i);

@@ -139,7 +139,7 @@ int GGrid::LowestRow() const
 
 int GGrid::FreeRows() const { return Field_H - 1 - LowestRow(); }
 
-bool GGrid::RowsFit(int n) const { return LowestRow() + n + 1 < Field_H; }
+bool GGrid::RowsFit(int n) const { return static_cast<long long>(LowestRow()) + n + 1 < Field_H; }
 
 int GGrid::CountBubbles() const
 {

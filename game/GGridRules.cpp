@@ -181,7 +181,8 @@ void GGrid::AddLines(int n, std::vector<int>* colours)
         return;
     }
     EndAnimeState = false;
-    Move_Down_Number = n;
+    // A count below 0 (from the level file) moves as 0 does; the countdown must not wrap.
+    Move_Down_Number = std::max(n, 0);
     vBornBubbles.clear();
     colorList = colours;
     StartMoveDown();

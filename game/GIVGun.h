@@ -1,6 +1,8 @@
 #pragma once
 
-class GIVBubble;
+#include "game/GIVBubble.h"
+
+#include <memory>
 
 // What the rules see of the launcher's visual.
 class GIVGun {
@@ -14,8 +16,9 @@ public:
     static constexpr int RELOAD_NEXT_REPLACED = 4;
     static constexpr int RELOAD_READY = 5;
 
-    GIVBubble* current = nullptr; // owned by the visual
-    GIVBubble* next = nullptr;    // owned by the visual
+    // The bubbles shown in the launcher, made and replaced by the visual.
+    std::unique_ptr<GIVBubble> current;
+    std::unique_ptr<GIVBubble> next;
     int rechargeColour = 0;
     int rechargeKind = 0;
     int reloadState = RELOAD_IDLE;

@@ -3,14 +3,18 @@
 #include "core/ODataFileKind.h"
 #include "core/OEncryptedFile.h"
 #include "core/OLog.h"
-#include "core/OMath.h"
 #include "game/GColourCode.h"
+#include "game/GRandomInt.h"
 #include "game/GRock.h"
 
 #include <cmath>
+#include <set>
 
 namespace {
 std::string ModeKey(int mode, const char* field) { return "mode" + std::to_string(mode) + "." + field; }
+
+// RandomRange's float arithmetic, drawn through the rules' source so that tests can script it.
+float RockRange(float a, float b) { return a + (b - a) * static_cast<float>(GRandom01()); }
 } // namespace
 
 bool GLevelConfig::Load()
@@ -38,16 +42,47 @@ bool GLevelConfig::LoadFromText(const std::string& text)
     return true;
 }
 
-void GLevelConfig::ReportLoadFailure()
+void GLevelConfig::ReportLoadFailure(const std::function<void(int)>& exitProcess)
 {
     g_Log.Error("%s", READ_FAILED_TEXT);
     ErrorBox("%s", OPEN_FAILED_TEXT);
+    if (exitProcess) {
+        exitProcess(LOAD_FAILURE_EXIT_CODE);
+    }
+}
+
+std::vector<int> GLevelConfig::LevelsInFile(int m, int n) const
+{
+    // A level's keys begin with its prefix as SetLevel spells it: no sign, no leading zero.
+    const std::string head = ModeKey(m, "level");
+    std::set<int> levels;
+    const std::map<std::string, OKeyValueStore::Entry>& entries = store.GetEntries();
+    for (auto it = entries.lower_bound(head); it != entries.end(); ++it) {
+        const std::string& key = it->first;
+        if (key.compare(0, head.size(), head) != 0) {
+            break;
+        }
+        size_t i = head.size();
+        long long number = 0;
+        while (i < key.size() && key[i] >= '0' && key[i] <= '9' && number < n) {
+            number = number * 10 + (key[i] - '0');
+            ++i;
+        }
+        const size_t digits = i - head.size();
+        const bool leadingZero = digits > 1 && key[head.size()] == '0';
+        if (digits > 0 && !leadingZero && i < key.size() && key[i] == '.' && number < n) {
+            levels.insert(int(number));
+        }
+    }
+    return {levels.begin(), levels.end()};
 }
 
 bool GLevelConfig::Validate()
 {
-    if (!(GetGridDistance() > 0.0f) || !std::isfinite(GetGridDistance())) {
-        g_Log.Error("GLevelConfig::Validate: GridDistance %f is not positive", double(GetGridDistance()));
+    const float d = GetGridDistance();
+    if (!(d > 0.0f) || !(d <= MAX_GRID_DISTANCE)) {
+        g_Log.Error("GLevelConfig::Validate: GridDistance %f is not within 0 to %g", double(d),
+                    double(MAX_GRID_DISTANCE));
         return false;
     }
     for (int m = 0; m < GAME_KIND_COUNT; ++m) {
@@ -59,8 +94,9 @@ bool GLevelConfig::Validate()
             return false;
         }
         const int cellCount = w * h;
-        SetLevel(m, 0);
-        for (int l = 0; l < n; ++l) {
+        // Only the levels the file holds are checked: a missing one plays with defaults,
+        // and a huge level count costs nothing.
+        for (int l : LevelsInFile(m, n)) {
             SetLevel(m, l);
             const int rocks = GetLevelInt(".n_rocks");
             if (rocks < 0 || rocks > cellCount) {
@@ -194,8 +230,8 @@ void GLevelConfig::CreateRocks(std::vector<std::unique_ptr<GRock>>& rocks)
         rock->SetColor(0, true);
         double x = 0, y = 0;
         if (random) {
-            x = RandomRange(float(-hx), float(hx)) * d;
-            y = std::trunc(RandomRange(float(-hy), float(hy)) - 1.0) * d;
+            x = RockRange(float(-hx), float(hx)) * d;
+            y = std::trunc(RockRange(float(-hy), float(hy)) - 1.0) * d;
         } else {
             const std::string base = ".rock" + std::to_string(i);
             x = GetLevelInt((base + ".x").c_str());

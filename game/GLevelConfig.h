@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,14 +19,20 @@ public:
     static constexpr int GAME_KIND_COUNT = 2; // strategy and arcade
     // The group walks recurse once per cell: a larger field is refused.
     static constexpr int MAX_FIELD_SIDE = 64;
+    // The pitch d in bubble units, above 0 and at most this: the walls of the widest
+    // field then lie within 33,000 units, where a float position still resolves the
+    // shot's step of one millisecond (0.05 units). Further out a shot never arrives.
+    static constexpr float MAX_GRID_DISTANCE = 1000.0f;
+    static constexpr int LOAD_FAILURE_EXIT_CODE = 255;
 
     // Reads and checks the file; false (logged) when it is missing, cannot be
     // decrypted or is unusable. The shell then ends the game through the fatal path.
     [[nodiscard]] bool Load();
     // The same from a decrypted text.
     [[nodiscard]] bool LoadFromText(const std::string& text);
-    // The fatal path's log line and message box; the caller exits with 255.
-    static void ReportLoadFailure();
+    // The fatal path: the log line, the message box, then exitProcess
+    // (LOAD_FAILURE_EXIT_CODE); the shell passes the function that ends the process.
+    static void ReportLoadFailure(const std::function<void(int)>& exitProcess);
 
     void SetLevel(int mode, int level);
     int GetLevel() const { return level; }
@@ -81,6 +88,8 @@ public:
 private:
     // The checks that keep a damaged file from reaching the rules; logs the first failure.
     [[nodiscard]] bool Validate();
+    // The levels below n of game kind m that the file holds keys for, in order.
+    std::vector<int> LevelsInFile(int m, int n) const;
 
     int level = 0;
     int mode = 0;

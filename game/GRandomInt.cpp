@@ -2,6 +2,8 @@
 
 #include "platform/PRandom.h"
 
+#include <algorithm>
+#include <climits>
 #include <utility>
 
 namespace {
@@ -26,6 +28,12 @@ int GRandomInt(int lo, int hi)
         return lo;
     }
     return static_cast<int>(lo + GRandomRaw() % span);
+}
+
+int GRandomIntToSum(int a, int b)
+{
+    const long long sum = std::clamp<long long>(static_cast<long long>(a) + b, -1, INT_MAX);
+    return GRandomInt(0, static_cast<int>(sum));
 }
 
 double GRandom01() { return GRandomRaw() / 32767.0; }

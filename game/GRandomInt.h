@@ -6,6 +6,10 @@
 // generator. A span that is not positive gives lo.
 int GRandomInt(int lo, int hi);
 
+// GRandomInt (0, a + b) for two weights from outside files: the sum is taken wide and
+// clamped to -1 .. INT_MAX, so a sum below 0 draws nothing and gives 0.
+int GRandomIntToSum(int a, int b);
+
 // r / 32767 as a double in 0..1, from the same generator.
 double GRandom01();
 

@@ -12,6 +12,11 @@ float RandomRange(float a, float b)
     return a + (b - a) * Random01();
 }
 
+float RandomScaled(float a)
+{
+    return Random01() * a;
+}
+
 int FloorPowerOfTwo(int n)
 {
     if (n <= 0) {

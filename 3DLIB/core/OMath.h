@@ -10,6 +10,9 @@ float Random01();
 // drawn even when a == b.
 float RandomRange(float a, float b);
 
+// Random01() * a: a value between 0 and a, both ends possible.
+float RandomScaled(float a);
+
 template <class T>
 T Square(const T& x)
 {

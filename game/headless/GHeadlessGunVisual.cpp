@@ -5,14 +5,14 @@
 
 GHeadlessGunVisual::~GHeadlessGunVisual()
 {
-    delete current;
-    delete next;
+    current.reset();
+    next.reset();
 }
 
-void GHeadlessGunVisual::Rebuild(GIVBubble*& slot, int colour, int kind)
+void GHeadlessGunVisual::Rebuild(std::unique_ptr<GIVBubble>& slot, int colour, int kind)
 {
-    delete slot;
-    slot = g_VisualSpace->CreateBubbleVisual(kind).release();
+    slot.reset();
+    slot = g_VisualSpace->CreateBubbleVisual(kind);
     slot->kind = kind;
     slot->Create(colour, nullptr);
 }

@@ -4,8 +4,6 @@
 
 #include <memory>
 
-class GIVBubble;
-
 // The launcher's visual without models: a reload takes RELOAD_MS.
 class GHeadlessGunVisual final : public GIVGun {
 public:
@@ -35,5 +33,5 @@ public:
     double reloadLeft = 0;
 
 private:
-    void Rebuild(GIVBubble*& slot, int colour, int kind);
+    void Rebuild(std::unique_ptr<GIVBubble>& slot, int colour, int kind);
 };

@@ -17,13 +17,12 @@ public:
         startX = px;
         startY = py;
     }
+    // Freezing stops only the mouse: the owner's aim point is taken while frozen.
     void SetFrozen(bool flag) override { frozen = flag; }
     void SetAimPoint(double px, double py) override
     {
-        if (!frozen) {
-            aimX = px;
-            aimY = py;
-        }
+        aimX = px;
+        aimY = py;
     }
     void AttachToScene() override { inScene = true; }
 

@@ -7,7 +7,9 @@
 #include "game/GLevelConfig.h"
 #include "game/GPhysicalSpace.h"
 #include "game/GRandomInt.h"
+#include "game/GPath.h"
 #include "game/GScoreCounter.h"
+#include "game/headless/GHeadlessPathVisual.h"
 #include "platform/PRandom.h"
 #include "tests/support/TempFolder.h"
 
@@ -147,6 +149,11 @@ TEST_F(GGameDemoTest, ComputerShootsOnTheTenthReadyAimingStep)
         ASSERT_EQ(game.FlyBubble, nullptr) << step;
     }
     EXPECT_EQ(presentation.shell.demoStep, GGame::DEMO_SHOT_STEPS);
+    // The frozen line shows the computer's aim, the one it shoots.
+    const auto* line = static_cast<const GHeadlessPathVisual*>(game.GetPath()->Visual());
+    ASSERT_TRUE(line->frozen);
+    EXPECT_EQ(GVector2(line->aimX, line->aimY), presentation.shell.demoAim);
+    EXPECT_TRUE(line->active);
     Frame();
     EXPECT_EQ(game.GameState, GGame::STATE_FLYING);
     EXPECT_EQ(presentation.shell.demoStep, 0);

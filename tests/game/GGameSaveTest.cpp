@@ -22,15 +22,17 @@
 
 namespace {
 
-// 30 strategy levels and one arcade level, both on an 8 x 10 field at the pitch 2.0.
-std::string SaveConfig()
+// 30 strategy levels and one arcade level, both on an 8 x 10 field at the pitch 2.0;
+// level 0 builds 4 rows unless level0 says otherwise.
+std::string SaveConfig(const std::string& level0 = "")
 {
-    return "GridDistance=2.0\n"
-           "mode0.num_levels=30\nmode0.FieldW=8\nmode0.FieldH=10\n"
+    return std::string("GridDistance=2.0\n")
+           + "mode0.num_levels=30\nmode0.FieldW=8\nmode0.FieldH=10\n"
            "mode1.num_levels=1\nmode1.FieldW=8\nmode1.FieldH=10\n"
            "mode0.level0.color_list=[0 1 2]\nmode0.level0.try_left=[3 4 5]\n"
-           "mode0.level0.lines_to_appear=4\nmode0.level0.num_add_lines=[1 1 1]\n"
-           "mode0.level27.color_list=[0 1 2 3]\nmode0.level27.try_left=[3 4 5]\n";
+           "mode0.level0.num_add_lines=[1 1 1]\n"
+           "mode0.level27.color_list=[0 1 2 3]\nmode0.level27.try_left=[3 4 5]\n" +
+           (level0.find("lines_to_appear") == std::string::npos ? "mode0.level0.lines_to_appear=4\n" : "") + level0;
 }
 
 std::string ReadSave(const char* name)
@@ -63,10 +65,11 @@ std::string Edited(const std::string& text, const std::string& key, const char* 
 
 class GGameSaveTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { SetUpWith(""); }
+    void SetUpWith(const std::string& level0)
     {
         PSeedRandom(7);
-        ASSERT_TRUE(config.LoadFromText(SaveConfig()));
+        ASSERT_TRUE(config.LoadFromText(SaveConfig(level0)));
         ASSERT_TRUE(game.Init(&config));
         game.NewGame(0, false);
     }
@@ -149,11 +152,25 @@ std::string PlayFrame(HeadlessPresentation& p, GGame& g, int frame)
 
 TEST_F(GGameSaveTest, RestoredGamePlaysOnAsTheUnsavedOne)
 {
-    for (const int wanted : {GGame::STATE_AIMING, GGame::STATE_FLYING}) {
-        SetUp();
+    struct Case {
+        int wanted;
+        int firstFrame;
+        const char* level0; // level values the file may hold, beyond what the game itself sets
+    };
+    const Case cases[] = {
+        {GGame::STATE_AIMING, 400, ""},
+        {GGame::STATE_FLYING, 400, ""},
+        {GGame::STATE_AIMING, 0, "mode0.level0.lines_to_appear=12\n"},
+        {GGame::STATE_AIMING, 400, "mode0.level0.show_path_bonus_coeff=-3\n"},
+        {GGame::STATE_AIMING, 400, "mode0.level0.double_score_bonus_coeff=-2\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level0);
+        SetUpWith(c.level0);
+        const int wanted = c.wanted;
         int frame = 0;
         // The launcher's reload is not saved: a restored launcher is ready.
-        while (frame < 400 || game.GameState != wanted || !game.GetGun()->IsReady()) {
+        while (frame < c.firstFrame || game.GameState != wanted || !game.GetGun()->IsReady()) {
             PlayFrame(presentation, game, frame++);
             ASSERT_LT(frame, 5000);
         }
@@ -233,7 +250,6 @@ TEST_F(GGameSaveTest, DamagedSavesStartANewGame)
         {"Game.FlyBubblePos", "-2"},
         {"Game.multiply_score_coeff", "2000000000"},
         {"Game.Score", "-5"},
-        {"Game.lines_to_appear", "11"},
         {"Game.turtle_time", "inf"},
         {"Game.turtle_time", "nan"},
         {"Game.color_list", "[0 9]"},

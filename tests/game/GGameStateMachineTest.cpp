@@ -313,7 +313,9 @@ TEST_F(GGameStateMachineTest, ShootRefusals)
         const char* what;
         std::function<void(GGame&)> prepare;
         bool byPlayer;
-        int aim; // 0 a cell, 1 the shot's own place, 2 not a number
+        // 0 a cell, 1 the shot's own place, 2 not a number, 3 the launcher's own point,
+        // 4 below the launcher, 5 a hair above it
+        int aim;
     };
     const Case cases[] = {
         {"accepted", [](GGame&) {}, true, 0},
@@ -327,6 +329,9 @@ TEST_F(GGameStateMachineTest, ShootRefusals)
         {"no shot of that kind", [](GGame& g) { g.GetGun()->SetCurrent(0, BONUS_ROCK); }, true, 0},
         {"aim meets no wall", [](GGame&) {}, true, 1},
         {"aim not a number", [](GGame&) {}, true, 2},
+        {"aim at the launcher", [](GGame&) {}, true, 3},
+        {"aim below the launcher", [](GGame&) {}, true, 4},
+        {"aim without a length", [](GGame&) {}, true, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -339,7 +344,10 @@ TEST_F(GGameStateMachineTest, ShootRefusals)
         const double nan = std::numeric_limits<double>::quiet_NaN();
         const GVector2 at = c.aim == 0   ? Grid().CellCenter(20)
                             : c.aim == 1 ? GVector2(float(launcher.x), float(launcher.y))
-                                         : GVector2(nan, nan);
+                            : c.aim == 2 ? GVector2(nan, nan)
+                            : c.aim == 3 ? launcher
+                            : c.aim == 4 ? launcher + GVector2(3, 5)
+                                         : launcher - GVector2(0, 1e-9);
         game.Shoot(at.x, at.y, c.byPlayer);
         const bool accepted = std::string(c.what) == "accepted";
         EXPECT_EQ(game.FlyBubble != nullptr, accepted);

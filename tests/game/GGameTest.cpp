@@ -2,6 +2,7 @@
 
 #include "game/GBubble.h"
 #include "game/GGridConstants.h"
+#include "game/GGridState.h"
 #include "game/GGun.h"
 #include "game/GLevelConfig.h"
 #include "game/GRandomInt.h"
@@ -251,3 +252,49 @@ TEST_F(GGameTest, GameSideBonuses)
 }
 
 } // namespace
+
+// Level values far outside what a level needs are taken as they stand and still
+// play: rows clamp to the field, weight sums are taken wide (clean under UBSan).
+TEST(GGameExtremeLevelValues, PlayWithoutOverflow)
+{
+    for (const char* value : {"2147483647", "-2147483648"}) {
+        SCOPED_TRACE(value);
+        const std::string v = value;
+        std::string keys;
+        for (const char* key : {"lines_to_appear", "double_score_bonus_coeff", "show_path_bonus_coeff",
+                                "timer_bomb_coeff", "destroy_color_bonus_coeff", "explode_bombs_bonus_coeff",
+                                "turtle_coeff", "repaint_coeff", "superman_coeff", "num_quick_add"}) {
+            keys += std::string("@") + key + "=" + v + "\n";
+        }
+        for (const char* key : {"black_coeffs", "white_coeffs", "remove_lines_bonus_coeffs",
+                                "finish_level_bonus_coeffs", "try_left", "num_add_lines"}) {
+            keys += std::string("@") + key + "=[" + v + "]\n";
+        }
+        keys += "@color_list=[0 1 2]\n@bonus_coeff=1001\n@black_white_coeff=1001\n";
+        HeadlessPresentation presentation;
+        GLevelConfig config;
+        ASSERT_TRUE(config.LoadFromText(GameConfig(keys)));
+        GGame game;
+        ASSERT_TRUE(game.Init(&config));
+        game.NewGame(0, false);
+        bool built = false;
+        for (int frame = 0; frame < 3000; ++frame) {
+            presentation.scene.Update(16);
+            game.Update(16, 16);
+            if (game.input_ack == 0) {
+                game.OnMouseUp(0, 0);
+            }
+            if (!built && game.GameState == GGame::STATE_AIMING && game.GetGrid()->GetState() == GRID_IDLE) {
+                built = true;
+                const int rows = v[0] == '-' ? 0 : game.GetGrid()->GetHeight();
+                EXPECT_EQ(game.GetGrid()->CountBubbles(), rows * game.GetGrid()->GetWidth());
+            }
+            if (game.CanShoot(true)) {
+                const GVector2 aim = game.ComputeAim();
+                game.Shoot(aim.x, aim.y, true);
+            }
+        }
+        EXPECT_TRUE(built);
+        g_GridDistance = GRID_DISTANCE_AT_START;
+    }
+}

@@ -3,11 +3,13 @@
 #include "core/OLog.h"
 #include "game/GColourCode.h"
 #include "game/GLevelConfig.h"
+#include "game/GRandomInt.h"
 #include "game/GRock.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -133,6 +135,10 @@ TEST_F(GLevelConfigTest, UnusableFilesAreRefused)
         UsableText("mode1.level0.color_list=[-1]\n"),
         UsableText("mode0.level0.level_mask=[" + MaskOf(31) + "]\n"),
         "GridDistance=2.1\nmode0 = {\n",
+        // A pitch the walls cannot hold: the shot would never arrive.
+        "GridDistance=1e30\n" + UsableText().substr(UsableText().find('\n') + 1),
+        "GridDistance=1000.5\n" + UsableText().substr(UsableText().find('\n') + 1),
+        "GridDistance=inf\n" + UsableText().substr(UsableText().find('\n') + 1),
     };
     for (const std::string& text : cases) {
         GLevelConfig fresh;
@@ -141,6 +147,84 @@ TEST_F(GLevelConfigTest, UnusableFilesAreRefused)
         EXPECT_GT(g_Log.GetErrorCount(), errors);
     }
     EXPECT_TRUE(config.LoadFromText(UsableText("mode0.level0.n_rocks=30\nmode0.level0.level_mask=[" + MaskOf(30) + "]\n")));
+    EXPECT_TRUE(config.LoadFromText("GridDistance=1000\n" + UsableText().substr(UsableText().find('\n') + 1)));
+}
+
+// Only the levels the file holds are checked, so a huge count loads at once; the
+// count stays as written, since the wrap past the last level uses it.
+TEST_F(GLevelConfigTest, HugeLevelCountsCheckOnlyTheLevelsTheFileHolds)
+{
+    const std::string huge = "GridDistance=2.1\n"
+                             "mode0.num_levels=2147483647\nmode0.FieldW=6\nmode0.FieldH=5\n"
+                             "mode1.num_levels=2000000000\nmode1.FieldW=6\nmode1.FieldH=5\n"
+                             "mode0.level7.color_list=[4]\n";
+    ASSERT_TRUE(config.LoadFromText(huge));
+    config.SetLevel(0, 7);
+    EXPECT_EQ(config.GetNumLevels(), 2147483647);
+    std::vector<int> colours;
+    config.GetColorList(colours);
+    EXPECT_EQ(colours, std::vector<int>{4});
+    config.SetLevel(1, 1999999999);
+    EXPECT_EQ(config.GetNumLevels(), 2000000000);
+    config.GetColorList(colours);
+    EXPECT_TRUE(colours.empty()) << "a level the file lacks plays with defaults";
+
+    struct Case {
+        const char* extra;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"mode1.level1999999999.color_list=[9]\n", false}, // the last level is still checked
+        {"mode0.level0.n_rocks=-1\n", false},
+        {"mode1.level2000000000.color_list=[9]\n", true}, // never played
+        {"mode1.level99999999999999.color_list=[9]\n", true},
+        {"mode1.level07.color_list=[9]\n", true}, // no prefix SetLevel spells
+        {"mode1.level-1.color_list=[9]\n", true},
+        {"mode1.levelx.n_rocks=-1\n", true},
+    };
+    for (const Case& c : cases) {
+        GLevelConfig fresh;
+        EXPECT_EQ(fresh.LoadFromText(huge + c.extra), c.loads) << c.extra;
+    }
+}
+
+// The random rocks draw through the rules' source, so a scripted one places them.
+TEST_F(GLevelConfigTest, RandomRocksFollowTheScriptedSource)
+{
+    const std::string text = "GridDistance=2\n"
+                             "mode0.num_levels=1\nmode0.FieldW=10\nmode0.FieldH=12\n"
+                             "mode1.num_levels=1\nmode1.FieldW=6\nmode1.FieldH=5\n"
+                             "mode0.level0.n_rocks=2\nmode0.level0.random_rocks=1\n";
+    ASSERT_TRUE(config.LoadFromText(text));
+    // hx = 2, hy = 3: draws 32767 and 0 give the corners (2, -4) and (-2, 2), in pitches.
+    const int draws[] = {32767, 0, 0, 32767};
+    size_t next = 0;
+    GSetRandomSource([&] { return draws[next++ % 4]; });
+    std::vector<std::unique_ptr<GRock>> rocks;
+    config.SetLevel(0, 0);
+    config.CreateRocks(rocks);
+    GSetRandomSource(nullptr);
+    EXPECT_EQ(next, 4u);
+    ASSERT_EQ(rocks.size(), 2u);
+    EXPECT_EQ(rocks[0]->GetPosition(), GVector2(4, -8));
+    EXPECT_EQ(rocks[1]->GetPosition(), GVector2(-4, 4));
+}
+
+TEST_F(GLevelConfigTest, TheFatalPathLogsShowsItsBoxAndAsksForTheExit)
+{
+    TempFolder folder;
+    g_Log.Close(); // the log reopens in the test's folder
+    setenv("CI", "1", 0); // the box goes to the log and stderr, never on screen
+    std::vector<int> exits;
+    const int errors = g_Log.GetErrorCount();
+    GLevelConfig::ReportLoadFailure([&](int code) { exits.push_back(code); });
+    EXPECT_EQ(exits, std::vector<int>{255});
+    EXPECT_EQ(g_Log.GetErrorCount(), errors + 2);
+    g_Log.Close();
+    const std::string log = folder.Read("Report.html");
+    EXPECT_NE(log.find("Can not read data/bubbles.cfg"), std::string::npos) << log;
+    EXPECT_NE(log.find("Can not open file bubbles.cfg!"), std::string::npos) << log;
+    EXPECT_LT(log.find("Can not read data/bubbles.cfg"), log.find("Can not open file bubbles.cfg!"));
 }
 
 TEST_F(GLevelConfigTest, AMissingOrDamagedFileIsRefused)

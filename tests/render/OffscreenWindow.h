@@ -4,8 +4,11 @@
 #include "render/OPixelFormat.h"
 #include "render/OVideoBuffer.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 // Present only in sanitizer builds.
 extern "C" void __lsan_disable() __attribute__((weak));
@@ -54,4 +57,23 @@ inline OVideoBuffer OffscreenRequest()
     request.alphaBits = 8;
     request.depthBits = 24;
     return request;
+}
+
+// Writes a size x size RGB read-back as a PPM (top row first) when
+// GLIMMER_MODEL_SHOTS names a folder, to look at; false when it cannot.
+inline bool SaveShot(const std::vector<unsigned char>& pixels, int size, const std::string& name)
+{
+    const char* folder = std::getenv("GLIMMER_MODEL_SHOTS");
+    if (folder == nullptr) {
+        return true;
+    }
+    FILE* file = std::fopen((std::string(folder) + "/" + name + ".ppm").c_str(), "wb");
+    if (file == nullptr) {
+        return false;
+    }
+    std::fprintf(file, "P6\n%d %d\n255\n", size, size);
+    for (int row = size - 1; row >= 0; --row) {
+        std::fwrite(pixels.data() + static_cast<size_t>(row) * size * 3, 1, static_cast<size_t>(size) * 3, file);
+    }
+    return std::fclose(file) == 0;
 }

@@ -83,7 +83,8 @@ std::string N(GLenum value)
 std::string Primitive(GLenum mode)
 {
     static const std::pair<GLenum, const char*> MODES[] = {{GL_POINTS, "GL_POINTS"}, {GL_LINES, "GL_LINES"},
-        {GL_TRIANGLES, "GL_TRIANGLES"}, {GL_TRIANGLE_STRIP, "GL_TRIANGLE_STRIP"}, {GL_QUADS, "GL_QUADS"}};
+        {GL_TRIANGLES, "GL_TRIANGLES"}, {GL_TRIANGLE_STRIP, "GL_TRIANGLE_STRIP"}, {GL_QUADS, "GL_QUADS"},
+        {GL_QUAD_STRIP, "GL_QUAD_STRIP"}};
     for (const auto& m : MODES) {
         if (m.first == mode) {
             return m.second;

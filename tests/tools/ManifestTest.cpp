@@ -1,12 +1,16 @@
 #include "Manifest.h"
 
 #include "platform/PPath.h"
+#include "render/OTexObject.h"
+#include "render/OTexture.h"
+#include "render/OTextureLoader.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -44,4 +48,26 @@ TEST(Manifest, WrittenNamesAreLowerCaseWithSlashes)
 {
     EXPECT_EQ(MkWrittenName("DATA/abc_ger.tga"), "data/abc_ger.tga");
     EXPECT_EQ(MkWrittenName("SOUNDS\\12.WAV"), "sounds/12.wav");
+}
+
+// Every picture the game reads must go through the engine's own readers (the
+// JPEG floors come from another encoder) and have sides the texture takes whole.
+TEST(Manifest, EveryPictureReadsWithTheEnginesReaderAtPowerOfTwoSides)
+{
+    const auto powerOfTwo = [](int n) { return n > 0 && (n & (n - 1)) == 0; };
+    int pictures = 0;
+    for (const MkFile& file : MkManifest()) {
+        const std::string written = MkWrittenName(file.gameName);
+        const std::string extension = fs::path(written).extension().string();
+        if (extension != ".tga" && extension != ".jpg" && extension != ".bmp") {
+            continue;
+        }
+        ++pictures;
+        std::unique_ptr<OTexture> texture(
+            LoadTexture(std::string(GLIMMER_RUN_DIR) + "/" + written, 2, true, PPathOrigin::USER));
+        ASSERT_TRUE(texture && texture->GetImage() && texture->GetImage()->pixels) << written;
+        EXPECT_TRUE(powerOfTwo(texture->GetImage()->width)) << written;
+        EXPECT_TRUE(powerOfTwo(texture->GetImage()->height)) << written;
+    }
+    EXPECT_GE(pictures, 20);
 }

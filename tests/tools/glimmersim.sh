@@ -39,6 +39,8 @@ for args in "--demo --seed 1" "--demo --seed 6" "--demo --kind 1 --seed 2"; do
   "$tool" --config "$config" --frames 30000 $args > second.txt
   cmp first.txt second.txt || fail "$args printed different bytes twice"
   [ "$(grep -c '^level ' first.txt)" -ge 1 ] || fail "$args: the demonstration played no level"
+  # A cleared level took shots: the computer's are counted too.
+  ! grep -q ': cleared, shots 0,' first.txt || fail "$args: a cleared level without shots"
   tail -n 1 first.txt | grep -q ', errors 0$' || fail "$args logged errors"
 done
 "$tool" --config "$config" --seed 1 > a.txt

@@ -33,7 +33,7 @@ TEST(OButton, LooksFollowHoverPressAndFocus)
     ui.AddChild(other);
     EXPECT_EQ(button->GetState() & LOOKS, BTN_NORMAL);
 
-    auto event = [&ui](const std::function<void(bool*)>& call) {
+    auto event = [](const std::function<void(bool*)>& call) {
         bool allow = true;
         call(&allow);
     };

@@ -6,8 +6,6 @@
 // Prints one line per level played and a final line. Exit status: 0 the game
 // ended (a demonstration: the frame budget was used up), 1 the frame budget ran
 // out before the end, 2 bad arguments, 3 the level file cannot be used.
-#include "GSimPlayer.h"
-
 #include "core/ODataFileKind.h"
 #include "core/OEncryptedFile.h"
 #include "core/OLog.h"
@@ -16,6 +14,7 @@
 #include "game/GGun.h"
 #include "game/GLevelConfig.h"
 #include "game/GScoreCounter.h"
+#include "game/GSoundId.h"
 #include "game/headless/GHeadlessShell.h"
 #include "game/headless/GHeadlessVisualSpace.h"
 #include "platform/PNumber.h"
@@ -134,15 +133,20 @@ bool LoadConfig(const Options& o, GLevelConfig& config)
     return config.LoadFromText(text);
 }
 
-// Follows one game and prints a line for every level that ends.
+// Follows one game and prints a line for every level that ends. A shot is
+// counted by the launcher's fire sound, whoever aimed it.
 class Recorder {
 public:
-    explicit Recorder(GGame& g)
+    Recorder(GGame& g, const GHeadlessShell& s)
         : game(g)
+        , shell(s)
     {
     }
     void AfterFrame()
     {
+        for (; heard < shell.sounds.size(); ++heard) {
+            shots += shell.sounds[heard] == SOUND_FIRE ? 1 : 0;
+        }
         const int state = game.GameState;
         if (state == GGame::STATE_LEVEL_END && lastState != GGame::STATE_LEVEL_END) {
             std::printf("level %d: %s, shots %d, score %d\n", game.LevelNumber, game.is_ok_game ? "cleared" : "lost",
@@ -152,11 +156,12 @@ public:
         }
         lastState = state;
     }
-    void CountShot() { ++shots; }
     int Levels() const { return levels; }
 
 private:
     GGame& game;
+    const GHeadlessShell& shell;
+    size_t heard = 0;
     int lastState = -1;
     int shots = 0;
     int levels = 0;
@@ -191,7 +196,7 @@ int main(int argc, char** argv)
         game.StartDemo();
     }
 
-    Recorder recorder(game);
+    Recorder recorder(game, shell);
     long long frame = 0;
     bool over = false;
     for (; frame < o.frames && !over; ++frame) {
@@ -207,13 +212,10 @@ int main(int argc, char** argv)
         if (game.input_ack == 0 && !scene.IsBannerShowing()) {
             game.OnMouseUp(0, 0);
         }
-        if (game.GameState == GGame::STATE_AIMING && game.input_ack < 0) {
-            if (const auto aim = GSimPlayer::ChooseAim(game)) {
-                game.Shoot(aim->x, aim->y, true);
-                if (game.GameState == GGame::STATE_FLYING) {
-                    recorder.CountShot();
-                }
-            }
+        // The player aims as the demonstration does.
+        if (game.CanShoot(true)) {
+            const GVector2 aim = game.ComputeAim();
+            game.Shoot(aim.x, aim.y, true);
         }
     }
     std::printf("score %d, levels %d, frames %lld, errors %d\n", game.GetScore(), recorder.Levels(), frame,

@@ -1,10 +1,12 @@
 // mkdata OUTDIR   writes the game's data below OUTDIR (the run directory),
 // every file of the manifest (Manifest.cpp), in lower-case folders.
+#include "Caustics.h"
 #include "FontSheets.h"
 #include "LevelSet.h"
 #include "Manifest.h"
 #include "ModelFiles.h"
 #include "MusicTracks.h"
+#include "SharedTextures.h"
 #include "SoundEffects.h"
 
 #include "core/ODataFileKind.h"
@@ -53,7 +55,8 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    if (!MakeLevelConfig(out) || !MakeFontSheets(out) || !MakeSoundEffects(out) || !MakeMusicTracks(out)
+    if (!MakeLevelConfig(out) || !MakeFontSheets(out) || !MakeSharedTextures(out) || !MakeSoundEffects(out)
+        || !MakeMusicTracks(out) || !MakeCaustics(out)
         || !MakeModelFiles(out)) {
         return 1;
     }

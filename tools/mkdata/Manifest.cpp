@@ -11,6 +11,30 @@ const std::vector<MkFile>& MkManifest()
         {"DATA/abc_ger.tga", "German letters font: 32-bit TGA with alpha, 10 x 8 cells, the bytes C0 C5 CE D3 F6 "
                              "E0 E5 EE F3 in cells 0-8"},
         {"DATA/numbers.tga", "digits font: 32-bit TGA with alpha, 10 x 1 cells over u 0..0.9765625, \"1234567890\""},
+        // The shared textures, by their index in the game's table.
+        {"data/gr3.tga", "texture 0, burst and particle sprite: 32-bit TGA 256 x 256, a soft bead of light on "
+                         "transparent, sphere-mapped by the game"},
+        {"data/lu1.tga", "texture 4, finish-level symbol of colour 0: 32-bit TGA 256 x 256, opaque"},
+        {"data/lu2.tga", "texture 5, finish-level symbol of colour 1: 32-bit TGA 256 x 256, opaque"},
+        {"data/lu3.tga", "texture 6, finish-level symbol of colour 2: 32-bit TGA 256 x 256, opaque"},
+        {"data/lu4.tga", "texture 7, finish-level symbol of colour 3: 32-bit TGA 256 x 256, opaque"},
+        {"data/lu5.tga", "texture 8, finish-level symbol of colour 4: 32-bit TGA 256 x 256, opaque"},
+        {"data/lu6.tga", "texture 9, finish-level symbol of colour 5: 32-bit TGA 256 x 256, opaque"},
+        {"data/lu7.tga", "texture 10, finish-level symbol of colour 6: 32-bit TGA 256 x 256, opaque"},
+        {"DATA/environment.tga", "texture 11, environment sphere map added to the balls: 32-bit TGA 256 x 256, "
+                                 "dark but for light from above"},
+        {"DATA/path.tga", "texture 12, aiming dot: 32-bit TGA 256 x 256 with alpha"},
+        {"DATA/shine.tga", "texture 13, highlight sphere map added over the balls: 32-bit TGA 256 x 256, black "
+                           "but for the spot"},
+        {"DATA/glow.tga", "texture 14, halo added behind the balls: 32-bit TGA 256 x 256, black at the edges"},
+        {"DATA/cursor.tga", "texture 15, game cursor: 32-bit TGA 64 x 64 with alpha, arrow tip at the top left"},
+        {"DATA/cursor2.tga", "texture 16, screen cursor: 32-bit TGA 64 x 64 with alpha, arrow tip at the top left"},
+        {"DATA/water_sphere_reflection.tga", "water surface reflection sphere map (unit 1, added): 32-bit TGA "
+                                             "256 x 256"},
+        {"DATA/f_arc.jpg", "arcade sea floor: baseline colour JPEG 512 x 512, cool sand"},
+        {"DATA/f_str.jpg", "strategy sea floor: baseline colour JPEG 512 x 512, warm sand"},
+        {"DATA/caustics.bmp", "caustics: 24-bit BMP, 256 x 256, a dim soft web of light on black that tiles without "
+                              "seams; added on texture unit 1 over the pool floor, sphere-mapped"},
         {"data/kit_group.yrn", "model kit proof: chunk 40 \"kit_group\" of three textured parts (30) \"kit_box\", "
                                "\"kit_ball\", \"kit_pillar\", one rotation track (39) on the group"},
         {"data/kit_nested.yrn", "model kit proof: chunk 40 \"kit_nested\" of 30 \"kit_floor\" (vertex track 42), "
