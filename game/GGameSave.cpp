@@ -20,12 +20,14 @@
 #include "game/GPhysicalSpace.h"
 #include "game/GScoreCounter.h"
 #include "game/GTryLeft.h"
+#include "platform/PFile.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -110,6 +112,19 @@ bool ReadColourList(OKeyValueStore& store, const char* key, std::vector<int>* ou
     return true;
 }
 
+// Why a save that is there could not be read back.
+const char* WhyUnreadable(const char* fileName)
+{
+    std::vector<uint8_t> bytes;
+    if (!PReadFile(fileName, bytes)) {
+        return "can't be read";
+    }
+    if (bytes.empty()) {
+        return "is empty";
+    }
+    return "does not decrypt (damaged or not a save)";
+}
+
 } // namespace
 
 bool GGame::SaveToFile(const char* fileName)
@@ -167,6 +182,11 @@ bool GGame::LoadFromFile(const char* fileName)
 {
     std::string text;
     if (!ReadDataFile(fileName, text)) {
+        // No save is the usual first start. One that is there but unreadable
+        // is worth a line, though not an error: the new game is the answer.
+        if (PFileExists(fileName)) {
+            g_Log.Print("GGame::LoadFromFile: %s %s; a new game starts", fileName, WhyUnreadable(fileName));
+        }
         StartAnew();
         return false;
     }

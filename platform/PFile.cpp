@@ -1,5 +1,6 @@
 #include "platform/PFile.h"
 
+#include "platform/PAtomicFile.h"
 #include "platform/PDiagnostics.h"
 
 #include <algorithm>
@@ -41,46 +42,8 @@ bool PReadFile(const std::string& name, std::vector<uint8_t>& bytes, PPathOrigin
 
 bool PWriteFileAtomic(const std::string& name, const void* data, size_t size, PPathOrigin origin)
 {
-    std::optional<std::string> path = PResolvePath(name, origin);
-    if (!path) {
-        return false;
-    }
-    std::string tempName = *path + ".XXXXXX";
-    std::vector<char> buffer(tempName.begin(), tempName.end());
-    buffer.push_back('\0');
-    int fd = mkstemp(buffer.data());
-    if (fd < 0) {
-        PReport(true, "PWriteFileAtomic: cannot create a temporary file for %s: %s", path->c_str(),
-                std::strerror(errno));
-        return false;
-    }
-    tempName = buffer.data();
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    size_t done = 0;
-    bool ok = true;
-    while (done < size) {
-        ssize_t n = write(fd, bytes + done, size - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        done += static_cast<size_t>(n);
-    }
-    // The old file's permissions are kept for the new one; mkstemp gives 0600.
-    struct stat old {};
-    mode_t mode = stat(path->c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-    ok = ok && fchmod(fd, mode) == 0;
-    ok = ok && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    ok = ok && std::rename(tempName.c_str(), path->c_str()) == 0;
-    if (!ok) {
-        PReport(true, "PWriteFileAtomic: writing %s failed: %s", path->c_str(), std::strerror(errno));
-        unlink(tempName.c_str());
-    }
-    return ok;
+    PAtomicFile file;
+    return file.Open(name, origin) && file.Write(data, size) && file.Commit();
 }
 
 bool PRemoveFile(const std::string& name, PPathOrigin origin)

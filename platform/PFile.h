@@ -17,9 +17,9 @@ FILE* POpenFile(const std::string& name, const char* mode, PPathOrigin origin = 
 [[nodiscard]] bool PReadFile(const std::string& name, std::vector<uint8_t>& bytes,
                              PPathOrigin origin = PPathOrigin::DATA);
 
-// Writes a temporary file in the same folder, checks every write, flushes and
-// syncs it, then renames it over name. On any failure returns false and the old
-// file is untouched.
+// Writes the bytes through PAtomicFile: a temporary file in the same folder,
+// every write checked, synced and renamed over name. On any failure returns
+// false and the old file is untouched.
 [[nodiscard]] bool PWriteFileAtomic(const std::string& name, const void* data, size_t size,
                                     PPathOrigin origin = PPathOrigin::DATA);
 

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -179,17 +180,33 @@ private:
     }
 
     // The "//" comment on the rest of the line; quotes are not respected.
-    std::string LineComment(size_t from) const
+    // The line's end and its next "//" are remembered, and the parser only
+    // moves forward, so each byte is searched once however many keys a line holds.
+    std::string LineComment(size_t from)
     {
-        size_t lineEnd = text.find('\n', from);
-        if (lineEnd == std::string::npos) {
-            return std::string();
+        if (from < lineFrom || from > lineEnd) {
+            lineFrom = from;
+            lineEnd = text.find('\n', from);
+            slashesFrom = from;
+            slashes = Slashes(from);
+        } else if (from < slashesFrom || (slashes != std::string::npos && slashes < from)) {
+            slashesFrom = from;
+            slashes = Slashes(from);
         }
-        size_t slashes = text.find("//", from);
-        if (slashes == std::string::npos || slashes + 2 > lineEnd) {
+        if (lineEnd == std::string::npos || slashes == std::string::npos) {
             return std::string();
         }
         return text.substr(slashes + 2, lineEnd - slashes - 2);
+    }
+
+    // The first "//" from from within the remembered line.
+    size_t Slashes(size_t from) const
+    {
+        if (lineEnd == std::string::npos) {
+            return std::string::npos;
+        }
+        size_t found = std::string_view(text).substr(from, lineEnd - from).find("//");
+        return found == std::string_view::npos ? std::string::npos : from + found;
     }
 
     bool CloseSection()
@@ -298,6 +315,10 @@ private:
     std::string prefix;              // the open sections, each followed by "."
     std::vector<size_t> openLengths; // prefix length before each open section
     std::string pendingComment; // waits for the next entry
+    size_t lineFrom = 1;        // LineComment's line: [lineFrom, lineEnd] holds no LF before lineEnd
+    size_t lineEnd = 0;
+    size_t slashesFrom = 0;     // slashes: the first "//" at or after slashesFrom on that line
+    size_t slashes = std::string::npos;
 };
 
 std::vector<std::string> SectionPath(const std::string& key, std::string& leaf)

@@ -27,6 +27,11 @@ void ForwardDiagnostic(bool isError, const char* message)
 const char* const STARS = "****************************************************";
 }
 
+__attribute__((weak)) OLogSink OStartLogSink()
+{
+    return OLogSink::FILE;
+}
+
 std::string OCommandLine()
 {
     std::ifstream in("/proc/self/cmdline", std::ios::binary);
@@ -52,7 +57,10 @@ OLog::OLog(const char* name)
     g_DiagnosticTarget = this;
     forwardsDiagnostics = true;
     PSetDiagnosticSink(&ForwardDiagnostic);
-    Construct();
+    sink = OStartLogSink();
+    if (sink == OLogSink::FILE) {
+        Construct();
+    }
 }
 
 OLog::OLog(const char* name, Sources given)
@@ -91,6 +99,9 @@ OLog::~OLog()
         g_DiagnosticTarget = nullptr;
     }
     std::lock_guard<std::recursive_mutex> guard(lock);
+    if (sink != OLogSink::FILE) {
+        return;
+    }
     EnsureOpen();
     if (file == nullptr) {
         return;
@@ -105,7 +116,7 @@ OLog::~OLog()
 void OLog::EnsureOpen()
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
-    if (file == nullptr) {
+    if (file == nullptr && sink == OLogSink::FILE) {
         file = POpenFile(fileName, "a");
     }
 }
@@ -119,9 +130,27 @@ void OLog::Close()
     }
 }
 
+void OLog::UseFile(const char* name)
+{
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    Close();
+    fileName = name != nullptr ? name : "";
+    sink = OLogSink::FILE;
+    Construct();
+}
+
 void OLog::WriteLine(bool isError, const char* format, va_list args)
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
+    if (sink == OLogSink::STDERR) {
+        if (isError) {
+            char line[LINE_BUFFER_SIZE];
+            std::vsnprintf(line, sizeof(line), format, args);
+            std::fprintf(stderr, "Error: %s\n", line);
+            ++errorCount;
+        }
+        return;
+    }
     EnsureOpen();
     if (file == nullptr) {
         return;

@@ -8,6 +8,16 @@
 #include <mutex>
 #include <string>
 
+// Where a log's lines go. The game's log is its file. A tool's log starts on
+// stderr, which takes the error lines (counted as ever) and drops the others,
+// so that a tool run in the game's folder leaves the game's log alone; a tool
+// given a file (UseFile) logs there as the game does.
+enum class OLogSink { FILE, STDERR };
+
+// The sink that a log built from a file name starts on: FILE, unless the
+// program links a definition of its own (the tools' library does).
+OLogSink OStartLogSink();
+
 // The diagnostic log "Report.html": rewritten at start, then appended to line
 // by line. Every line is flushed as it is written, so a crash keeps the lines
 // that explain it. Outside text must go in through "%s", never as the format.
@@ -22,7 +32,8 @@ public:
     };
 
     // Writes the head, the command line and the system report, then closes the
-    // file. This form also receives the platform layer's diagnostics.
+    // file (on the FILE sink; OStartLogSink chooses). This form also receives
+    // the platform layer's diagnostics.
     explicit OLog(const char* fileName);
     OLog(const char* fileName, Sources sources);
     ~OLog();
@@ -34,6 +45,13 @@ public:
     void Error(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void EnsureOpen();
     void Close();
+    // Moves the log to the FILE sink on fileName, which is begun as at start.
+    void UseFile(const char* fileName);
+    OLogSink GetSink() const
+    {
+        std::lock_guard<std::recursive_mutex> guard(lock);
+        return sink;
+    }
 
     int GetErrorCount() const
     {
@@ -54,6 +72,7 @@ private:
     void WriteLine(bool isError, const char* format, va_list args);
 
     FILE* file = nullptr;
+    OLogSink sink = OLogSink::FILE;
     bool keepOpen = true;
     int errorCount = 0;
     std::string fileName;

@@ -160,11 +160,17 @@ bool OBitmap::LoadFromTgaFile(const std::string& path, PPathOrigin origin)
     return LoadTga(bytes.data(), bytes.size(), path);
 }
 
-bool OBitmap::LoadTga(const uint8_t* bytes, size_t size, const std::string& name)
+bool OBitmap::LoadTga(const uint8_t* bytes, size_t size, const std::string& name, std::string* reason)
 {
+    auto refuse = [reason](const std::string& why) {
+        if (reason != nullptr) {
+            *reason = why;
+        }
+        return false;
+    };
     if (size < TGA_HEADER_SIZE) {
         g_Log.Error("OBitmap::LoadFromTgaFile: Cant read header");
-        return false;
+        return refuse("shorter than the " + std::to_string(TGA_HEADER_SIZE) + "-byte header");
     }
     // Image-ID length, colour-map type and description, x and y origin must all be 0.
     static const uint8_t TRUE_COLOUR[12] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
@@ -173,13 +179,14 @@ bool OBitmap::LoadTga(const uint8_t* bytes, size_t size, const std::string& name
     bool isGrey = std::memcmp(bytes, GREY, 12) == 0;
     if (!isTrueColour && !isGrey) {
         g_Log.Error("OBitmap::LoadFromTgaFile: %s has unrecognized image type %d", name.c_str(), bytes[2]);
-        return false;
+        return refuse("image type " + std::to_string(bytes[2]) +
+                      " with this header is not read (uncompressed colour or grey only, no colour map or ID)");
     }
     int depth = bytes[16];
     int pixelBytes = isGrey ? 1 : (depth == 32 ? 4 : 3);
     if (depth != pixelBytes * 8) {
         g_Log.Error("OBitmap::LoadFromTgaFile: %s : has wrong color depth", name.c_str());
-        return false;
+        return refuse("a depth of " + std::to_string(depth) + " bits does not fit the image type");
     }
     Reset();
     ReplaceData();
@@ -191,14 +198,16 @@ bool OBitmap::LoadTga(const uint8_t* bytes, size_t size, const std::string& name
     size_t needed = rowBytes * static_cast<size_t>(height);
     if (width > MAX_SIZE || height > MAX_SIZE || size - TGA_HEADER_SIZE < needed) {
         g_Log.Print("OBitmap::LoadFromTgaFile:  %s can't read data", name.c_str());
-        return false;
+        return refuse(width > MAX_SIZE || height > MAX_SIZE
+                          ? "larger than " + std::to_string(MAX_SIZE) + " pixels a side"
+                          : "the pixel data is cut short");
     }
     // Rows go in at the 4-byte stride that the bitmap reports, so that a
     // reader stepping by stride stays inside the block for every width.
     int stride = StrideFor(width, depth);
     if (!d.AllocatePixels(static_cast<size_t>(stride) * height + 1)) {
         g_Log.Print("OBitmap::LoadFromTgaFile:  %s can't read data", name.c_str());
-        return false;
+        return refuse("no memory for the pixels");
     }
     d.width = width;
     d.height = height;

@@ -51,7 +51,9 @@ public:
     [[nodiscard]] bool LoadFromTgaFile(const std::string& path, PPathOrigin origin = PPathOrigin::DATA);
     // The same readers over bytes in memory; name is for the log lines.
     [[nodiscard]] bool LoadBmp(const uint8_t* bytes, size_t size, const std::string& name, bool keyFromCorner);
-    [[nodiscard]] bool LoadTga(const uint8_t* bytes, size_t size, const std::string& name);
+    // reason, when given, receives why a file is refused, in plain words.
+    [[nodiscard]] bool LoadTga(const uint8_t* bytes, size_t size, const std::string& name,
+                               std::string* reason = nullptr);
 
     uint8_t* GetPixels() const { return data->pixels.get(); }
     // No drawing context on this platform: a picture can always be written directly.

@@ -152,5 +152,9 @@ OTexture* LoadJpegTexture(const std::string& path, PPathOrigin origin)
         }
         ++stored;
     }
+    if (decoder.RanPastEnd()) {
+        // Kept: the rows past the data are the filler's, as a cut file is shown.
+        g_Log.Print("LoadJpegTexture: %s ends before its last row", path.c_str());
+    }
     return texture.release();
 }

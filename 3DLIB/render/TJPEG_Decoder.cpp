@@ -72,6 +72,7 @@ void TJPEG_Decoder::Reset(TJPEG_Stream* given)
     bytesLeft = 0;
     streamEnded = false;
     endToggle = false;
+    ranPastEnd = false;
     bitBuffer = 0;
     bitCount = 0;
     markerHit = false;
@@ -170,8 +171,15 @@ bool TJPEG_Decoder::FillInputBuffer()
 int TJPEG_Decoder::GetByte()
 {
     if (bytesLeft == 0) {
-        FillInputBuffer();
+        if (!streamEnded) {
+            FillInputBuffer();
+        }
         if (bytesLeft == 0) {
+            // Past the end: end-of-image markers for ever. The buffer's filler
+            // was laid when the stream ended; only the position is reset, so
+            // that bytes pushed back still fit in front of it.
+            nextByte = input + INPUT_MARGIN;
+            ranPastEnd = true;
             endToggle = !endToggle;
             return endToggle ? 0xFF : MARKER_EOI;
         }

@@ -64,6 +64,9 @@ public:
     int GetComponentCount() const { return componentCount; }
     int GetBytesPerPixel() const { return bytesPerPixel; }
     bool IsProgressive() const { return progressive; }
+    // The data ran out before the decoder was done with it: the rest was read
+    // as end-of-image filler (rows past that point show the filler's colour).
+    bool RanPastEnd() const { return ranPastEnd; }
 
     // 0: row points at the next row (valid until the next call), rowBytes =
     // width * bytes per pixel. 1: every row has been delivered. -1: not started
@@ -128,6 +131,7 @@ private:
     int bytesLeft = 0;
     bool streamEnded = false;
     bool endToggle = false;
+    bool ranPastEnd = false;
 
     uint64_t bitBuffer = 0;
     int bitCount = 0;

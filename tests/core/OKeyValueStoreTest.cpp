@@ -82,6 +82,23 @@ TEST(OKeyValueStore, ReadsLineComments)
     EXPECT_EQ(entries.at("s").value, "\"http://host\"");
 }
 
+// Each key takes the first "//" after it on its own line, however many keys share the line.
+TEST(OKeyValueStore, LineCommentsOfKeysSharingALine)
+{
+    OKeyValueStore store;
+    store.LoadFromText("a=1 b=2 // c\n"
+                       "q=\"x//y\" t=1 u=2 // v // w\n"
+                       "h=5\n");
+    const auto& entries = store.GetEntries();
+    ASSERT_EQ(entries.size(), 6u);
+    EXPECT_EQ(entries.at("a").comment, " c");
+    EXPECT_EQ(entries.at("b").comment, " c");
+    EXPECT_EQ(entries.at("q").comment, "y\" t=1 u=2 // v // w");
+    EXPECT_EQ(entries.at("t").comment, " v // w");
+    EXPECT_EQ(entries.at("u").comment, " v // w");
+    EXPECT_EQ(entries.at("h").comment, "");
+}
+
 TEST(OKeyValueStore, ReloadReplacesEntries)
 {
     OKeyValueStore store;

@@ -11,14 +11,19 @@
 #include "game/GRandomInt.h"
 #include "game/GScoreCounter.h"
 #include "game/GTryLeft.h"
+#include "core/OLog.h"
+#include "platform/PFile.h"
 #include "platform/PRandom.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -221,6 +226,60 @@ TEST_F(GGameSaveTest, MissingFileStartsANewGameAtLevelZero)
     EXPECT_EQ(game.GetScore(), 0);
     EXPECT_EQ(presentation.shell.options.iScore, 0);
     EXPECT_TRUE(game.is_sniper_mode) << "the option's variant";
+}
+
+// A save that is there but cannot be read back gives a new game and one plain
+// line naming it and saying why; a missing save gives no line.
+TEST_F(GGameSaveTest, AnUnreadableSaveIsLoggedOnceAsAPlainLine)
+{
+    ASSERT_TRUE(game.SaveToFile("game.sav"));
+    const std::string good = folder.Read("game.sav");
+    std::string random;
+    for (int i = 0; i < 64; ++i) {
+        random += static_cast<char>(i * 97 + 13);
+    }
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool isFolder;
+        const char* why; // null: no line
+    };
+    const Case cases[] = {
+        {"empty", "", false, "game.sav is empty; a new game starts"},
+        {"random", random, false, "game.sav does not decrypt"},
+        {"cut", good.substr(0, good.size() / 2), false, "game.sav does not decrypt"},
+        {"a folder", "", true, "game.sav can't be read"},
+        {"missing", "", false, nullptr},
+    };
+    for (const Case& c : cases) {
+        std::remove("game.sav");
+        if (c.isFolder) {
+            ASSERT_EQ(mkdir("game.sav", 0755), 0);
+        } else if (c.why != nullptr) {
+            folder.Write("game.sav", c.bytes);
+        }
+        g_Log.Close();
+        std::remove("Report.html");
+        const int errors = g_Log.GetErrorCount();
+        game.StartLevel(3);
+        EXPECT_FALSE(game.LoadFromFile("game.sav")) << c.name;
+        EXPECT_EQ(game.LevelNumber, 0) << c.name;
+        g_Log.Close();
+        const std::string log = PFileExists("Report.html") ? folder.Read("Report.html") : "";
+        int lines = 0;
+        for (size_t at = log.find("GGame::LoadFromFile"); at != std::string::npos;
+             at = log.find("GGame::LoadFromFile", at + 1)) {
+            ++lines;
+        }
+        EXPECT_EQ(lines, c.why != nullptr ? 1 : 0) << c.name << "\n" << log;
+        if (c.why != nullptr) {
+            EXPECT_NE(log.find(std::string("GGame::LoadFromFile: ") + c.why), std::string::npos) << c.name << log;
+        }
+        EXPECT_EQ(g_Log.GetErrorCount(), errors) << c.name;
+        if (c.isFolder) {
+            rmdir("game.sav");
+        }
+    }
 }
 
 TEST_F(GGameSaveTest, FailedWriteKeepsTheOldFile)

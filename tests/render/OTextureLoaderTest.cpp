@@ -293,6 +293,37 @@ TEST(OTextureLoader, ColourJpegDropsThePadByte)
     }
 }
 
+// A file cut inside its entropy data still gives the whole texture, with one
+// plain line; a whole file gives none.
+TEST(OTextureLoader, AJpegCutShortIsKeptAndLogged)
+{
+    if (!HaveCjpeg()) {
+        GTEST_SKIP() << "cjpeg is not installed";
+    }
+    LogCapture log;
+    const TempFolder& folder = log.Folder();
+    WriteGreyJpeg(folder, 64);
+    std::string bytes = folder.Read("grey.jpg");
+    size_t scan = bytes.find("\xFF\xDA");
+    ASSERT_NE(scan, std::string::npos);
+    folder.Write("cut.jpg", bytes.substr(0, scan + (bytes.size() - scan) / 2));
+    const int errors = g_Log.GetErrorCount();
+    auto whole = Load("grey.jpg");
+    auto cut = Load("cut.jpg");
+    ASSERT_NE(whole, nullptr);
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(cut->GetImage()->height, 64);
+    EXPECT_NEAR(Pixels(*cut)[63 * 64], 0, 2); // the top rows are there
+    EXPECT_EQ(g_Log.GetErrorCount(), errors);
+    int lines = 0;
+    for (const std::string& line : log.Lines()) {
+        lines += line.find("ends before its last row") != std::string::npos ? 1 : 0;
+        EXPECT_EQ(line.find("grey.jpg"), std::string::npos) << line;
+    }
+    EXPECT_EQ(lines, 1);
+    EXPECT_TRUE(log.Contains("LoadJpegTexture: cut.jpg ends before its last row"));
+}
+
 TEST(OTextureLoader, AJpegThatFailsPartWayYieldsNothing)
 {
     if (!HaveCjpeg()) {

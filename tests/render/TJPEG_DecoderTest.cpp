@@ -145,6 +145,7 @@ struct Decoded {
     int begin = 0;
     int error = 0;
     int last = 0; // the final ReadRow result
+    bool ranPastEnd = false;
     int width = 0;
     int height = 0;
     std::vector<Bytes> rows;
@@ -169,6 +170,7 @@ Decoded Decode(const Bytes& file)
         }
     }
     d.error = decoder.GetError();
+    d.ranPastEnd = decoder.RanPastEnd();
     return d;
 }
 
@@ -373,9 +375,18 @@ TEST(TJPEG_Decoder, TruncatedDataNeverWaits)
             EXPECT_TRUE(d.last == 1 || d.last == TJPEG_Decoder::ERROR_CORRUPT) << cut;
             if (d.last == 1) {
                 EXPECT_EQ(d.rows.size(), 256u) << cut;
+                EXPECT_TRUE(d.ranPastEnd) << cut;
             }
         }
     }
+    // Cut in the middle of the entropy data: every row, the filler decoded as data.
+    Decoded half = Decode(Bytes(file.begin(), file.begin() + static_cast<long>(file.size() / 2)));
+    EXPECT_EQ(half.last, 1);
+    EXPECT_EQ(half.rows.size(), 256u);
+    EXPECT_TRUE(half.ranPastEnd);
+    Decoded whole = Decode(file);
+    EXPECT_EQ(whole.last, 1);
+    EXPECT_FALSE(whole.ranPastEnd);
 }
 
 TEST(TJPEG_Decoder, ProgressiveFramesAreRecognisedWithoutAnError)

@@ -45,4 +45,9 @@ expect_failure 1 "cannot read" "$tool" decrypt --kind save missing.sav
 expect_failure 2 "no known kind" "$tool" decrypt plain.txt
 expect_failure 2 "unknown kind" "$tool" encrypt --kind nothing plain.txt x.dat
 expect_failure 2 "usage" "$tool" encrypt plain.txt x.dat
+# Run in the game's folder, the tool leaves the game's log alone.
+printf 'the last game' > Report.html
+"$tool" decrypt game.sav > /dev/null
+expect_failure 1 "cannot read" "$tool" decrypt --kind save missing.sav
+[ "$(cat Report.html)" = "the last game" ] || fail "Report.html was overwritten"
 echo "datafile: all kinds round-trip"

@@ -62,5 +62,35 @@ done
 printf 'not encrypted' > broken.cfg
 "$tool" --config broken.cfg > /dev/null 2>&1
 [ $? -eq 3 ] || fail "a broken level file was accepted"
+# Numbers beyond an option's range are refused with the reason, not saturated.
+for args in "--seed 99999999999" "--frames 99999999999" "--level 99999999999" "--seed -1" "--frames 1x"; do
+  # shellcheck disable=SC2086
+  "$tool" --config "$config" $args > /dev/null 2> err.txt
+  [ $? -eq 2 ] || fail "$args was accepted"
+  grep -q "takes a number from" err.txt || fail "$args said: $(cat err.txt)"
+done
+"$tool" --log > /dev/null 2>&1
+[ $? -eq 2 ] || fail "--log without a file was accepted"
+
+# The demonstration's save of the player's game cannot be written (a read-only
+# folder; root writes anyway, so there a folder stands in the file's way): the
+# error is printed and counted, and the exit status says so.
+mkdir blocked
+if [ "$(id -u)" -eq 0 ]; then mkdir blocked/tmp.sav blocked/tmp.sav/in-the-way; else chmod a-w blocked; fi
+(cd blocked && "$tool" --config "$config" --demo --frames 300 > out.txt 2> err.txt)
+status=$?
+chmod u+w blocked
+[ $status -eq 4 ] || fail "a failed demonstration save exited $status"
+grep -q "^Error: GGame::SaveToFile: can't write tmp.sav" blocked/err.txt || fail "the save error: $(cat blocked/err.txt)"
+grep -q "could not save the game to tmp.sav" blocked/err.txt || fail "no reason on stderr"
+tail -n 1 blocked/out.txt | grep -q ', errors [1-9][0-9]*$' || fail "errors not counted: $(tail -n 1 blocked/out.txt)"
 set -e
+
+# The game's log in the folder is left alone; --log FILE writes a log there instead.
+printf 'the last game' > Report.html
+"$tool" --config "$config" --seed 1 --frames 2000 > /dev/null || true
+"$tool" --config "$config" --seed 1 --frames 2000 --log sim.html > /dev/null || true
+[ "$(cat Report.html)" = "the last game" ] || fail "Report.html was overwritten"
+grep -q "Log file opened" sim.html || fail "--log wrote no log"
+grep -q "Total Errors = 0" sim.html || fail "the log file is not closed"
 echo "glimmersim: games end and repeat byte for byte"

@@ -5,6 +5,8 @@
 #include "core/OEncryptedFile.h"
 #include "platform/PFile.h"
 
+#include "ToolLog.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@ int Usage()
 {
     std::fprintf(stderr, "usage: datafile decrypt [--kind KIND] FILE\n"
                          "       datafile encrypt --kind KIND IN OUT   (IN may be - for standard input)\n"
+                         "--log FILE anywhere writes the log to FILE (by default errors go to stderr)\n"
                          "kinds:");
     for (const ODataFileKind& kind : DataFileKinds()) {
         std::fprintf(stderr, " %s (%s)", kind.name, kind.fileName);
@@ -119,6 +122,9 @@ int Encrypt(const std::string& kindName, const std::string& in, const std::strin
 
 int main(int argc, char** argv)
 {
+    if (!TakeLogOption(argc, argv)) {
+        return Usage();
+    }
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string kindName;
     std::vector<std::string> positional;

@@ -1,11 +1,13 @@
 // glimmersim: runs whole games of the rules on the headless presentation.
 //
 //   glimmersim [--config PATH] [--kind 0|1] [--sniper] [--level N] [--seed N]
-//              [--dt MS] [--frames N] [--autoplay | --demo]
+//              [--dt MS] [--frames N] [--autoplay | --demo] [--log FILE]
 //
 // Prints one line per level played and a final line. Exit status: 0 the game
 // ended (a demonstration: the frame budget was used up), 1 the frame budget ran
-// out before the end, 2 bad arguments, 3 the level file cannot be used.
+// out before the end, 2 bad arguments, 3 the level file cannot be used, 4 the
+// demonstration could not save the player's game. Errors go to stderr, or with
+// --log to that file.
 #include "core/ODataFileKind.h"
 #include "core/OEncryptedFile.h"
 #include "core/OLog.h"
@@ -20,8 +22,12 @@
 #include "platform/PNumber.h"
 #include "platform/PRandom.h"
 
+#include "ToolLog.h"
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -43,21 +49,30 @@ int Usage(const char* why)
 {
     std::fprintf(stderr, "glimmersim: %s\n"
                          "usage: glimmersim [--config PATH] [--kind 0|1] [--sniper] [--level N] [--seed N]\n"
-                         "                  [--dt MS] [--frames N] [--autoplay | --demo]\n",
+                         "                  [--dt MS] [--frames N] [--autoplay | --demo] [--log FILE]\n",
                  why);
     return 2;
 }
 
-// A whole decimal number within [lo, hi].
+constexpr int EXIT_SAVE_FAILED = 4;
+
+// A whole decimal number within [lo, hi]. Not the saturating reader of the
+// data files: a number beyond the range is refused, not taken as its end.
 bool ParseInt(const char* text, long long lo, long long hi, long long& out)
 {
-    const char* end = nullptr;
-    const int value = PParseInt(text, &end);
-    if (!end || end == text || *end != '\0' || value < lo || value > hi) {
+    char* end = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(text, &end, 10);
+    if (end == text || *end != '\0' || errno == ERANGE || value < lo || value > hi) {
         return false;
     }
     out = value;
     return true;
+}
+
+std::string RangeError(const std::string& option, const char* text, long long lo, long long hi)
+{
+    return option + " takes a number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", not " + text;
 }
 
 bool ParseOptions(int argc, char** argv, Options& o, std::string& error)
@@ -85,19 +100,19 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error)
             o.kind = int(n);
         } else if (a == "--level") {
             if (!ParseInt(argv[++i], 0, 1000000, n)) {
-                error = "--level takes a number from 0 to 1000000";
+                error = RangeError(a, argv[i], 0, 1000000);
                 return false;
             }
             o.level = int(n);
         } else if (a == "--seed") {
             if (!ParseInt(argv[++i], 0, 2147483647, n)) {
-                error = "--seed takes a number from 0 up";
+                error = RangeError(a, argv[i], 0, 2147483647);
                 return false;
             }
             o.seed = int(n);
         } else if (a == "--frames") {
             if (!ParseInt(argv[++i], 1, 2147483647, n)) {
-                error = "--frames takes a number from 1 up";
+                error = RangeError(a, argv[i], 1, 2147483647);
                 return false;
             }
             o.frames = n;
@@ -173,6 +188,9 @@ int main(int argc, char** argv)
 {
     Options o;
     std::string error;
+    if (!TakeLogOption(argc, argv)) {
+        return Usage("--log takes a file name");
+    }
     if (!ParseOptions(argc, argv, o, error)) {
         return Usage(error.c_str());
     }
@@ -192,8 +210,17 @@ int main(int argc, char** argv)
         return 3;
     }
     game.NewGame(o.level, o.sniper);
+    bool saveFailed = false;
     if (o.demo) {
+        // The demonstration parks the player's game in a file first; that
+        // save is all that logs an error here.
+        const int errors = g_Log.GetErrorCount();
         game.StartDemo();
+        saveFailed = g_Log.GetErrorCount() > errors;
+        if (saveFailed) {
+            std::fprintf(stderr, "glimmersim: the demonstration could not save the game to %s\n",
+                         GGame::DEMO_SAVE_FILE);
+        }
     }
 
     Recorder recorder(game, shell);
@@ -220,5 +247,8 @@ int main(int argc, char** argv)
     }
     std::printf("score %d, levels %d, frames %lld, errors %d\n", game.GetScore(), recorder.Levels(), frame,
                 g_Log.GetErrorCount());
+    if (saveFailed) {
+        return EXIT_SAVE_FAILED;
+    }
     return (over || o.demo) ? 0 : 1;
 }

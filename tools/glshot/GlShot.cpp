@@ -15,6 +15,8 @@
 #include "render/OTexture.h"
 #include "render/OVideoBuffer.h"
 
+#include "ToolLog.h"
+
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -167,6 +169,9 @@ int Shot(const std::string& path)
 
 int main(int argc, char** argv)
 {
+    if (!TakeLogOption(argc, argv)) {
+        return 2;
+    }
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "shot" && argc == 3) {
         return Shot(argv[2]);

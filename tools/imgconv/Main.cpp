@@ -1,27 +1,32 @@
 // imgconv: decodes any image the engine reads (BMP, TGA, JPEG, a clip frame)
 // with the engine's own readers and writes it as a binary PPM or a 24-bit BMP,
 // top row first as viewers expect. Used by tests and to check the decoders.
+//
+//   imgconv INPUT(.bmp|.tga|.jpg|.clp) OUTPUT(.ppm|.bmp) [--frame N] [--log FILE]
+//
+// Exit status 0 when the picture was written (a JPEG whose data ends early is
+// written too, with a warning), 1 when the input is refused or the output
+// cannot be written (the reason on stderr), 2 for bad arguments.
+#include "platform/PAtomicFile.h"
 #include "platform/PFile.h"
 #include "render/OBitmap.h"
+#include "render/OBmpReader.h"
 #include "render/OClip.h"
-#include "render/OJPEG_MemoryStream.h"
+#include "render/OJPEG_FileStream.h"
 #include "render/TJPEG_Decoder.h"
+
+#include "ToolLog.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 namespace {
-// A picture top row first, three bytes a pixel, red first.
-struct Rgb {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> pixels;
-};
-
 std::string Extension(const std::string& path)
 {
     size_t dot = path.rfind('.');
@@ -30,22 +35,99 @@ std::string Extension(const std::string& path)
     return ext;
 }
 
+// The output file, written a row at a time straight into place: the picture
+// is never held whole, so memory stays at a row however large it is.
+class Output {
+public:
+    Output(std::string path, bool bmp)
+        : path(std::move(path))
+        , bmp(bmp)
+    {
+    }
+
+    bool Begin(int w, int h)
+    {
+        width = w;
+        height = h;
+        std::vector<uint8_t> head;
+        if (bmp) {
+            rowBytes = static_cast<size_t>(OBitmap::StrideFor(width, 24));
+            const uint32_t dataBytes = static_cast<uint32_t>(rowBytes * static_cast<size_t>(height));
+            head = {'B', 'M'};
+            for (uint32_t v : {54 + dataBytes, 0u, 54u, 40u, static_cast<uint32_t>(width),
+                               static_cast<uint32_t>(height), 1 | (24u << 16), 0u, dataBytes, 2835u, 2835u, 0u, 0u}) {
+                for (int i = 0; i < 4; ++i) {
+                    head.push_back(static_cast<uint8_t>(v >> (8 * i)));
+                }
+            }
+        } else {
+            rowBytes = static_cast<size_t>(width) * 3;
+            const std::string text =
+                "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+            head.assign(text.begin(), text.end());
+        }
+        headBytes = head.size();
+        row.assign(rowBytes, 0);
+        return Check(file.Open(path, PPathOrigin::USER) && file.Write(head.data(), head.size()));
+    }
+
+    // The row's pixel x as red, green, blue; rows are given top row first.
+    uint8_t* Pixel(int x) { return row.data() + static_cast<size_t>(x) * 3; }
+
+    bool PutRow(int y)
+    {
+        if (bmp) {
+            for (int x = 0; x < width; ++x) {
+                std::swap(Pixel(x)[0], Pixel(x)[2]);
+            }
+        }
+        const size_t stored = bmp ? static_cast<size_t>(height - 1 - y) : static_cast<size_t>(y);
+        return Check(file.WriteAt(headBytes + stored * rowBytes, row.data(), row.size()));
+    }
+
+    // Not synced: a conversion is made again at will, and waiting for the
+    // disk would be most of the run.
+    bool Commit() { return Check(file.Commit(false)); }
+
+private:
+    bool Check(bool ok)
+    {
+        if (!ok && !reported) {
+            std::fprintf(stderr, "imgconv: can't write %s\n", path.c_str());
+            reported = true;
+        }
+        return ok;
+    }
+
+    std::string path;
+    bool bmp;
+    int width = 0;
+    int height = 0;
+    size_t rowBytes = 0;
+    size_t headBytes = 0;
+    std::vector<uint8_t> row; // padding stays zero
+    PAtomicFile file;
+    bool reported = false;
+};
+
 // Bitmap pixels are stored bottom row first; blue first unless redFirst (TGA).
-bool FromBitmap(const OBitmap& bitmap, bool redFirst, Rgb& out)
+bool FromBitmap(const OBitmap& bitmap, bool redFirst, Output& out)
 {
     if (!bitmap.HasPixels() || bitmap.GetWidth() < 1 || bitmap.GetHeight() < 1) {
         std::fprintf(stderr, "imgconv: the picture has no pixels\n");
         return false;
     }
-    int bytes = bitmap.GetBits() / 8;
-    out.width = bitmap.GetWidth();
-    out.height = bitmap.GetHeight();
-    out.pixels.resize(static_cast<size_t>(out.width) * out.height * 3);
-    for (int y = 0; y < out.height; ++y) {
-        const uint8_t* row = bitmap.GetPixels() + static_cast<size_t>(out.height - 1 - y) * bitmap.GetStride();
-        for (int x = 0; x < out.width; ++x) {
+    const int bytes = bitmap.GetBits() / 8;
+    const int width = bitmap.GetWidth();
+    const int height = bitmap.GetHeight();
+    if (!out.Begin(width, height)) {
+        return false;
+    }
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = bitmap.GetPixels() + static_cast<size_t>(height - 1 - y) * bitmap.GetStride();
+        for (int x = 0; x < width; ++x) {
             const uint8_t* p = row + static_cast<size_t>(x) * bytes;
-            uint8_t* q = &out.pixels[(static_cast<size_t>(y) * out.width + x) * 3];
+            uint8_t* q = out.Pixel(x);
             if (bytes == 1) {
                 q[0] = q[1] = q[2] = p[0];
             } else {
@@ -54,48 +136,107 @@ bool FromBitmap(const OBitmap& bitmap, bool redFirst, Rgb& out)
                 q[2] = redFirst ? p[2] : p[0];
             }
         }
+        if (!out.PutRow(y)) {
+            return false;
+        }
     }
     return true;
 }
 
-bool ReadJpeg(const std::string& path, Rgb& out)
+bool ReadBytes(const std::string& path, std::vector<uint8_t>& bytes)
 {
-    std::vector<uint8_t> bytes;
+    errno = 0;
     if (!PReadFile(path, bytes, PPathOrigin::USER)) {
-        std::fprintf(stderr, "imgconv: can't read %s\n", path.c_str());
+        std::fprintf(stderr, "imgconv: can't read %s: %s\n", path.c_str(),
+                     errno != 0 ? std::strerror(errno) : "refused name");
         return false;
     }
-    OJPEG_MemoryStream stream(bytes.data(), bytes.size());
+    return true;
+}
+
+bool ConvertBmp(const std::string& path, Output& out)
+{
+    std::vector<uint8_t> bytes;
+    if (!ReadBytes(path, bytes)) {
+        return false;
+    }
+    OBitmap bitmap;
+    std::string reason;
+    if (!OBmpReader::Read(bytes.data(), bytes.size(), bitmap, reason)) {
+        std::fprintf(stderr, "imgconv: %s: %s\n", path.c_str(), reason.c_str());
+        return false;
+    }
+    return FromBitmap(bitmap, false, out);
+}
+
+bool ConvertTga(const std::string& path, Output& out)
+{
+    std::vector<uint8_t> bytes;
+    if (!ReadBytes(path, bytes)) {
+        return false;
+    }
+    OBitmap bitmap;
+    std::string reason;
+    if (!bitmap.LoadTga(bytes.data(), bytes.size(), path, &reason)) {
+        std::fprintf(stderr, "imgconv: %s: %s\n", path.c_str(), reason.c_str());
+        return false;
+    }
+    return FromBitmap(bitmap, true, out);
+}
+
+bool ConvertJpeg(const std::string& path, Output& out)
+{
+    OJPEG_FileStream stream;
+    errno = 0;
+    if (!stream.Open(path, PPathOrigin::USER)) {
+        std::fprintf(stderr, "imgconv: can't read %s: %s\n", path.c_str(),
+                     errno != 0 ? std::strerror(errno) : "refused name");
+        return false;
+    }
     TJPEG_Decoder decoder;
     if (decoder.Begin(&stream) != 0) {
         std::fprintf(stderr, "imgconv: %s: %s (error %d)\n", path.c_str(),
                      decoder.IsProgressive() ? "progressive JPEG" : "not decodable", decoder.GetError());
         return false;
     }
-    out.width = decoder.GetWidth();
-    out.height = decoder.GetHeight();
-    int bpp = decoder.GetBytesPerPixel();
-    out.pixels.resize(static_cast<size_t>(out.width) * out.height * 3);
+    const int width = decoder.GetWidth();
+    const int height = decoder.GetHeight();
+    const int bpp = decoder.GetBytesPerPixel();
+    if (!out.Begin(width, height)) {
+        return false;
+    }
     const uint8_t* row = nullptr;
     int rowBytes = 0;
-    for (int y = 0; y < out.height; ++y) {
+    for (int y = 0; y < height; ++y) {
         if (decoder.ReadRow(row, rowBytes) != 0) {
             std::fprintf(stderr, "imgconv: %s: failed at row %d (error %d)\n", path.c_str(), y, decoder.GetError());
             return false;
         }
-        for (int x = 0; x < out.width; ++x) {
-            uint8_t* q = &out.pixels[(static_cast<size_t>(y) * out.width + x) * 3];
-            const uint8_t* p = row + x * bpp;
-            q[0] = p[0];
-            q[1] = bpp == 1 ? p[0] : p[1];
-            q[2] = bpp == 1 ? p[0] : p[2];
+        uint8_t* q = out.Pixel(0);
+        if (bpp == 4) {
+            for (int x = 0; x < width; ++x, q += 3) {
+                q[0] = row[4 * x];
+                q[1] = row[4 * x + 1];
+                q[2] = row[4 * x + 2];
+            }
+        } else {
+            for (int x = 0; x < width; ++x, q += 3) {
+                q[0] = q[1] = q[2] = row[x];
+            }
         }
+        if (!out.PutRow(y)) {
+            return false;
+        }
+    }
+    if (decoder.RanPastEnd()) {
+        std::fprintf(stderr, "imgconv: warning: %s ends before its last row; the rest is the decoder's filler\n",
+                     path.c_str());
     }
     return true;
 }
 
 // Frame n counts the clip's own frames, or those of its sub-clips in order.
-bool ReadClipFrame(const std::string& path, int n, Rgb& out)
+bool ConvertClipFrame(const std::string& path, int n, Output& out)
 {
     OClip clip;
     if (!clip.LoadFromFile(path, PPathOrigin::USER)) {
@@ -118,80 +259,37 @@ bool ReadClipFrame(const std::string& path, int n, Rgb& out)
     return FromBitmap(*frames[static_cast<size_t>(n)], false, out);
 }
 
-bool Read(const std::string& path, int frame, Rgb& out)
+bool Convert(const std::string& path, int frame, Output& out)
 {
     std::string ext = Extension(path);
     if (ext == ".bmp") {
-        OBitmap bitmap;
-        return bitmap.LoadFromFile(path, false, PPathOrigin::USER) && FromBitmap(bitmap, false, out);
+        return ConvertBmp(path, out);
     }
     if (ext == ".tga") {
-        OBitmap bitmap;
-        return bitmap.LoadFromTgaFile(path, PPathOrigin::USER) && FromBitmap(bitmap, true, out);
+        return ConvertTga(path, out);
     }
     if (ext == ".jpg" || ext == ".jpeg") {
-        return ReadJpeg(path, out);
+        return ConvertJpeg(path, out);
     }
     if (ext == ".clp") {
-        return ReadClipFrame(path, frame, out);
+        return ConvertClipFrame(path, frame, out);
     }
     std::fprintf(stderr, "imgconv: %s: not an image the engine reads (.bmp .tga .jpg .clp)\n", path.c_str());
     return false;
 }
 
-void Put32(std::vector<uint8_t>& b, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) {
-        b.push_back(static_cast<uint8_t>(v >> (8 * i)));
-    }
-}
-
-std::vector<uint8_t> EncodePpm(const Rgb& picture)
-{
-    std::string head = "P6\n" + std::to_string(picture.width) + " " + std::to_string(picture.height) + "\n255\n";
-    std::vector<uint8_t> file(head.begin(), head.end());
-    file.insert(file.end(), picture.pixels.begin(), picture.pixels.end());
-    return file;
-}
-
-std::vector<uint8_t> EncodeBmp(const Rgb& picture)
-{
-    uint32_t rowBytes = static_cast<uint32_t>(OBitmap::StrideFor(picture.width, 24));
-    uint32_t dataBytes = rowBytes * static_cast<uint32_t>(picture.height);
-    std::vector<uint8_t> file = {'B', 'M'};
-    Put32(file, 54 + dataBytes);
-    Put32(file, 0);
-    Put32(file, 54);
-    Put32(file, 40);
-    Put32(file, static_cast<uint32_t>(picture.width));
-    Put32(file, static_cast<uint32_t>(picture.height));
-    Put32(file, 1 | (24u << 16));
-    Put32(file, 0);
-    Put32(file, dataBytes);
-    Put32(file, 2835);
-    Put32(file, 2835);
-    Put32(file, 0);
-    Put32(file, 0);
-    for (int y = picture.height - 1; y >= 0; --y) {
-        size_t start = file.size();
-        for (int x = 0; x < picture.width; ++x) {
-            const uint8_t* p = &picture.pixels[(static_cast<size_t>(y) * picture.width + x) * 3];
-            file.insert(file.end(), {p[2], p[1], p[0]});
-        }
-        file.resize(start + rowBytes, 0);
-    }
-    return file;
-}
-
 int Usage()
 {
-    std::fprintf(stderr, "usage: imgconv INPUT(.bmp|.tga|.jpg|.clp) OUTPUT(.ppm|.bmp) [--frame N]\n");
+    std::fprintf(stderr, "usage: imgconv INPUT(.bmp|.tga|.jpg|.clp) OUTPUT(.ppm|.bmp) [--frame N] [--log FILE]\n");
     return 2;
 }
 }
 
 int main(int argc, char** argv)
 {
+    if (!TakeLogOption(argc, argv)) {
+        return Usage();
+    }
     if (argc != 3 && argc != 5) {
         return Usage();
     }
@@ -207,19 +305,14 @@ int main(int argc, char** argv)
         }
         frame = static_cast<int>(value);
     }
-    std::string input = argv[1];
-    std::string output = argv[2];
-    std::string outExt = Extension(output);
+    const std::string input = argv[1];
+    const std::string output = argv[2];
+    const std::string outExt = Extension(output);
     if (outExt != ".ppm" && outExt != ".bmp") {
         return Usage();
     }
-    Rgb picture;
-    if (!Read(input, frame, picture)) {
-        return 1;
-    }
-    std::vector<uint8_t> file = outExt == ".ppm" ? EncodePpm(picture) : EncodeBmp(picture);
-    if (!PWriteFileAtomic(output, file.data(), file.size(), PPathOrigin::USER)) {
-        std::fprintf(stderr, "imgconv: can't write %s\n", output.c_str());
+    Output out(output, outExt == ".bmp");
+    if (!Convert(input, frame, out) || !out.Commit()) {
         return 1;
     }
     return 0;

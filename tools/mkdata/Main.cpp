@@ -8,6 +8,7 @@
 #include "MusicTracks.h"
 #include "SharedTextures.h"
 #include "SoundEffects.h"
+#include "ToolLog.h"
 
 #include "core/ODataFileKind.h"
 #include "core/OEncryptedFile.h"
@@ -44,6 +45,9 @@ bool MakeLevelConfig(const std::string& out)
 
 int main(int argc, char** argv)
 {
+    if (!TakeLogOption(argc, argv)) {
+        return 2;
+    }
     if (argc != 2) {
         std::fprintf(stderr, "usage: mkdata OUTDIR\n");
         return 2;

@@ -90,6 +90,8 @@ bool InOrder(const std::string& log, std::initializer_list<const char*> lines)
 
 int main()
 {
+    // It plays the game's part and checks the game's log lines, so it keeps a log file as the game does.
+    g_Log.UseFile("Report.html");
     SmokeWindow window;
     PGLAttributes gl;
     gl.depthBits = 16;
