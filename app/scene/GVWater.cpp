@@ -12,7 +12,6 @@
 
 #include <climits>
 #include <cmath>
-#include <memory>
 
 namespace {
 // The single-precision 2π the phase wraps at.

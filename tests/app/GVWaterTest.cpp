@@ -55,7 +55,7 @@ TEST_F(Water, InitRoundsOddSizesUpAndZeroEmptiesTheGrid)
         unsigned nx, ny, columns, rows;
     };
     for (const Case c : {Case{63, 63, 64, 64}, Case{64, 64, 64, 64}, Case{1, 3, 2, 4}, Case{0, 5, 0, 0},
-             Case{5, 0, 0, 0}}) {
+             Case{5, 0, 0, 0}, Case{UINT_MAX, 4, 0, 0}}) {
         SCOPED_TRACE(std::to_string(c.nx) + " x " + std::to_string(c.ny));
         GVWater w;
         w.Init(OVector3(1.0f, 2.0f, 3.0f), 8.0f, 4.0f, 16, 16);
