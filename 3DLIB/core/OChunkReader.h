@@ -70,6 +70,8 @@ public:
     // (0 for a field of nested chunks); 0 when there is neither.
     uint32_t GetFieldType(uint32_t* outType = nullptr);
     bool EndChunk();
+    // The id stored in the header of the chunk entered last; 0 outside one.
+    uint32_t GetChunkId() const { return stack.empty() ? 0 : stack.back()->chunkId; }
 
     // Reads at most count elements of the current field (never more than it
     // stores), converting from the stored form to the type asked of FindField

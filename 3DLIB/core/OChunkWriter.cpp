@@ -11,6 +11,7 @@
 #include "platform/PFile.h"
 
 #include <cstring>
+#include <utility>
 
 namespace {
 void PutU32(std::vector<uint8_t>& out, uint64_t at, uint32_t value)
@@ -262,4 +263,10 @@ bool OChunkWriter::SaveToFile(const std::string& fileName, PPathOrigin origin) c
         return false;
     }
     return true;
+}
+
+const int32_t* OChunkWriter::KeepCopy(std::vector<int32_t> values)
+{
+    kept.push_back(std::move(values));
+    return kept.back().data();
 }

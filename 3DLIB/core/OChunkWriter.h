@@ -74,6 +74,10 @@ public:
     uint32_t WriteFieldBytes(uint32_t type, uint32_t fieldId, const void* data, uint32_t elementSize,
                              uint32_t count, uint32_t flags = 0);
 
+    // A copy the writer keeps until it is destroyed: the data of a field made
+    // only for the write (indices computed from pointers, say).
+    const int32_t* KeepCopy(std::vector<int32_t> values);
+
     // The finished top-level chunks, in the order they were closed.
     const std::vector<std::unique_ptr<Chunk>>& GetChunks() const { return chunks; }
     size_t GetDepth() const { return stack.size(); }
@@ -88,4 +92,6 @@ public:
 private:
     std::vector<std::unique_ptr<Chunk>> stack;
     std::vector<std::unique_ptr<Chunk>> chunks;
+    // Moving a vector keeps its buffer, so the pointers handed out stay valid.
+    std::vector<std::vector<int32_t>> kept;
 };

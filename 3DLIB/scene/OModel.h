@@ -10,8 +10,12 @@
 #include "scene/OAni.h"
 #include "scene/OMesh.h"
 
+#include "platform/PPath.h"
+
 #include <cstdint>
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 class OAni;
@@ -35,6 +39,28 @@ public:
     static constexpr uint32_t MODEL_GROUP = 0x400;
     static constexpr uint32_t MODEL_SHARE_CHILDREN = 0x800;
     static constexpr uint32_t MODEL_FLAGS_TO_CHILDREN = 0x1000;
+    // The model chunk and the part chunks nested in its field 13.
+    static constexpr uint32_t CHUNK_ID = 30;
+    static constexpr uint32_t PART_CHUNK_ID = 31;
+    static constexpr uint32_t FIELD_VERTICES = 10;
+    static constexpr uint32_t FIELD_NORMALS = 11;
+    static constexpr uint32_t FIELD_TEX_COORDS = 12;
+    static constexpr uint32_t FIELD_PARTS = 13;
+    static constexpr uint32_t FIELD_MATERIALS = 14;
+    static constexpr uint32_t FIELD_VERTEX_INDICES = 15;
+    static constexpr uint32_t FIELD_NORMAL_INDICES = 16;
+    static constexpr uint32_t FIELD_TEX_COORD_INDICES = 17;
+    static constexpr uint32_t FIELD_TRACKS = 18;
+    static constexpr uint32_t FIELD_NAME = 20;
+    static constexpr uint32_t FIELD_PATH = 21;
+    // Name and path as read from a file, with their NUL.
+    static constexpr uint32_t MAX_TEXT_BYTES = 1024;
+    // The raw model file.
+    static constexpr size_t RAW_HEADER_SIZE = 96;
+    static constexpr size_t RAW_PART_SIZE = 136;
+    static constexpr size_t RAW_FACE_SIZE = 18;
+    static constexpr int RAW_MAX_COUNT = 65535;
+
     // Clones share the geometry and the states and own their materials.
     static constexpr uint32_t DEFAULT_FLAGS = MODEL_SHARE_MESH | MODEL_COPY_MATERIALS | MODEL_SHARE_STATES;
     // What a caller sets on a prototype for clones with their own geometry.
@@ -45,6 +71,14 @@ public:
     ~OModel() override;
     OModel(const OModel&) = delete;
     OModel& operator=(const OModel&) = delete;
+
+    // Chunk 30 with the scene node's fields, the mesh, the parts (chunks 31),
+    // one material per part, the tracks, the name and the path.
+    void Write(OChunkWriter& writer, const char* name) override;
+    // Empties the model first. False, with a log line, when the chunk cannot
+    // be entered or holds an index outside its array or an array that cannot
+    // be read; the model is then empty.
+    [[nodiscard]] bool Read(OChunkReader& reader, int index) override;
 
     // Nothing for an inactive model: the countdown runs down by dt (ms).
     void Update(float dt) override;
@@ -57,6 +91,12 @@ public:
     virtual uint32_t GetFlags() const { return flags; }
     // Makes the model a clone of source by the flags; null changes nothing.
     virtual void CloneFrom(const OModel* source);
+    // A raw model file, from file when one is given (the caller keeps it
+    // open), else from path. Texture names are looked up in the folder of
+    // path. False, with a log line, on a file that cannot be read whole or
+    // holds an index outside its array; the model keeps what was read.
+    [[nodiscard]] virtual bool LoadFromFile(const char* path, FILE* file = nullptr,
+        PPathOrigin origin = PPathOrigin::DATA);
     virtual OModel* AsModel() { return this; }
     // One vertex per face corner and an index list per part; the faces go.
     virtual void BuildVertexArrays();
@@ -156,6 +196,12 @@ protected:
     void CloneTracksFrom(const OModel& source);
     // The source's vertex and normal tracks retargeted at this model's arrays.
     void CopyVectorArrayTracksFrom(const OModel& source);
+    bool ReadMesh(OChunkReader& reader);
+    bool ReadPart(OChunkReader& reader, OModelPart& part, int partIndex);
+    void ReadMaterials(OChunkReader& reader);
+    bool ReadTracks(OChunkReader& reader);
+    void WritePart(OChunkWriter& writer, const OModelPart& part) const;
+    bool ReadRaw(FILE* file, const std::string& path, const std::string& folder);
     // Replaces the mesh record (the old one goes when its last holder does).
     void TakeMesh(OPtr<OMesh> record);
     void DrawPart(const OGLFunctions& gl, OModelPart& part, int textureCount) const;

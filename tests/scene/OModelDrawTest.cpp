@@ -6,6 +6,7 @@
 #include "render/OGLRenderer.h"
 #include "render/OTexture.h"
 #include "scene/OAniVectorArray.h"
+#include "scene/OGroupModel.h"
 
 #include <gtest/gtest.h>
 
@@ -303,5 +304,24 @@ TEST_F(ModelDraw, WithoutARendererNothingIsCalled)
     EXPECT_TRUE(RecordingGL::Calls().empty());
     EXPECT_EQ(model.GetMesh().parts[0].displayList, 0u);
     EXPECT_EQ(model.GetMesh().parts[0].indexCount, 3);
+}
+
+TEST_F(ModelDraw, GroupsCompileTheirOwnPartsAndEachChilds)
+{
+    OGroupModel group;
+    BuildStripMesh(group, {1});
+    OPtr<OModel> child(new OModel);
+    BuildStripMesh(*child, {2});
+    group.AddChild(child);
+    group.CompileDisplayLists();
+    EXPECT_EQ(RecordingGL::Matching("glNewList"), (Calls{"glNewList(1, GL_COMPILE)", "glNewList(2, GL_COMPILE)"}));
+    EXPECT_TRUE(RecordingGL::Matching("glPushMatrix").empty());
+    RecordingGL::Clear();
+    group.Draw();
+    EXPECT_EQ(RecordingGL::Matching("glCallList"), (Calls{"glCallList(1)", "glCallList(2)"}));
+    EXPECT_TRUE(RecordingGL::Matching("glBegin").empty());
+    RecordingGL::Clear();
+    group.CompileDisplayLists();
+    EXPECT_EQ(RecordingGL::Matching("glDeleteLists"), (Calls{"glDeleteLists(1, 1)", "glDeleteLists(2, 1)"}));
 }
 }

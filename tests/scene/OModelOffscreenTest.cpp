@@ -8,6 +8,7 @@
 #include "render/OLight.h"
 #include "render/OTexture.h"
 #include "scene/BuildGridMesh.h"
+#include "scene/OGroupModel.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -184,5 +185,35 @@ TEST_F(ModelOffscreen, AGridFloorCoversItsRectangle)
         changes += At(pixels, x, 48) != At(pixels, x - 1, 48) ? 1 : 0;
     }
     EXPECT_EQ(changes, 23);
+}
+
+TEST_F(ModelOffscreen, GroupChildrenDrawInTheGroupsSpace)
+{
+    OGroupModel group;
+    const auto ball = [](float x, float r, float g, float b) {
+        OPtr<OModel> model(new OModel);
+        BuildSphereMesh(*model, 0.25f, 12, 8);
+        model->GetMaterial(0)->GetDiffuse().Set(r, g, b, 1.0f);
+        model->GetMaterial(0)->GetAmbient().Set(r, g, b, 1.0f);
+        model->SetPosition(OVector3(x, 0.0f, 0.0f));
+        return model;
+    };
+    group.AddChild(ball(-0.5f, 1.0f, 0.0f, 0.0f));
+    group.AddChild(ball(0.5f, 0.0f, 1.0f, 0.0f));
+    // The group moves both up and shrinks them to half.
+    group.SetScale(0.5f);
+    group.SetPosition(OVector3(0.0f, 0.5f, 0.0f));
+    Frame(group);
+    const Picture pixels = Read();
+    Save(pixels, "group");
+    // Centres at x = 0.5 * -0.5 and 0.5 * 0.5, y = 0.5 in the 2 x 2 view.
+    const auto left = At(pixels, 36, 72);
+    const auto right = At(pixels, 60, 72);
+    EXPECT_GT(left[0], 100);
+    EXPECT_LT(left[1], 40);
+    EXPECT_GT(right[1], 100);
+    EXPECT_LT(right[0], 40);
+    EXPECT_EQ(At(pixels, 48, 72), (std::array<int, 3>{0, 0, 64})) << "the balls of radius 0.125 leave a gap";
+    EXPECT_EQ(At(pixels, 36, 48), (std::array<int, 3>{0, 0, 64}));
 }
 }

@@ -4,6 +4,7 @@
 #include "FontSheets.h"
 #include "LevelSet.h"
 #include "Manifest.h"
+#include "ModelFiles.h"
 #include "MusicTracks.h"
 #include "SharedTextures.h"
 #include "SoundEffects.h"
@@ -59,7 +60,8 @@ int main(int argc, char** argv)
         }
     }
     if (!MakeLevelConfig(out) || !MakeFontSheets(out) || !MakeSharedTextures(out) || !MakeSoundEffects(out)
-        || !MakeMusicTracks(out) || !MakeCaustics(out)) {
+        || !MakeMusicTracks(out) || !MakeCaustics(out)
+        || !MakeModelFiles(out)) {
         return 1;
     }
     return 0;

@@ -35,6 +35,10 @@ const std::vector<MkFile>& MkManifest()
         {"DATA/f_str.jpg", "strategy sea floor: baseline colour JPEG 512 x 512, warm sand"},
         {"DATA/caustics.bmp", "caustics: 24-bit BMP, 256 x 256, a dim soft web of light on black that tiles without "
                               "seams; added on texture unit 1 over the pool floor, sphere-mapped"},
+        {"data/kit_group.yrn", "model kit proof: chunk 40 \"kit_group\" of three textured parts (30) \"kit_box\", "
+                               "\"kit_ball\", \"kit_pillar\", one rotation track (39) on the group"},
+        {"data/kit_nested.yrn", "model kit proof: chunk 40 \"kit_nested\" of 30 \"kit_floor\" (vertex track 42), "
+                                "40 \"kit_middle\" (30 \"kit_inner_box\", tracks 38 and 43), 30 \"kit_plane\""},
         // Loaded by GLoadSoundList (0-42) and played by id; each 50-800 ms, peak about -3 dBFS.
         {"SOUNDS\\0.wav", "16-bit mono 22,050 Hz PCM, a plain bubble rises"},
         {"SOUNDS\\1.wav", "16-bit mono 22,050 Hz PCM, a remove-line bubble rises"},
