@@ -35,12 +35,13 @@ set +e
 "$tool" missing.yrn > /dev/null 2> err2.txt; missing=$?
 printf 'short' > short.raw
 "$tool" --raw short.raw > /dev/null 2> err3.txt; raw=$?
-cp Report.html raw-report.html
+"$tool" --log raw.log --raw short.raw > /dev/null 2>&1
 "$tool" > /dev/null 2>&1; usage=$?
 set -e
 [ "$status" -eq 1 ] && grep -q "cut.yrn" err.txt || fail "a cut file: status $status, $(cat err.txt)"
 [ "$missing" -eq 1 ] && grep -q "missing.yrn" err2.txt || fail "a missing file: status $missing"
 [ "$raw" -eq 1 ] && grep -q "not a readable raw model file" err3.txt || fail "a short raw file: status $raw"
-grep -q "OModel ::LoadFromFile: can't read from short.raw" raw-report.html || fail "the raw reader's reason in the log"
+grep -q "OModel ::LoadFromFile: can't read from short.raw" err3.txt || fail "the raw reader's reason on stderr"
+grep -q "OModel ::LoadFromFile: can't read from short.raw" raw.log || fail "the raw reader's reason in the --log file"
 [ "$usage" -eq 2 ] || fail "usage: status $usage"
 echo "ok"

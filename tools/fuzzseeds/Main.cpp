@@ -8,6 +8,7 @@
 //   fuzzseeds OUTPUT_FOLDER
 #include "JpegFile.h"
 #include "LevelSet.h"
+#include "ModelKit.h"
 #include "TgaFile.h"
 #include "WavFile.h"
 
@@ -34,6 +35,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -346,6 +348,88 @@ void WriteTrackSeeds()
     Put("fuzz_TrackRead", "all.yrn", bytes);
 }
 
+// Model chunk files from the data generator's kit: a group of textured parts
+// with a turn, and a nested tree holding every other kind of track.
+void WriteModelSeeds()
+{
+    MkLook look;
+    look.texture = MkTexture(4, 4, [](int x, int y) { return OVector3(0.25f * x, 0.25f * y, 0.5f); });
+    OPtr<OModel> box = MkBox("box", OVector3(1.0f, 1.0f, 1.0f), look);
+    OPtr<OModel> ball = MkSphere("ball", 1.0f, 5, 4, MkLook());
+    OPtr<OModel> group = MkGroup("group", {box, ball});
+    MkTurnTrack(*group, OVector3(0.0f, 1.0f, 0.0f), {0.0f, 1.0f}, 500.0f);
+    OPtr<OModel> grid = MkGrid("grid", 2.0f, 2.0f, 2, 2, 1.0f, 1.0f, MkLook());
+    MkWaveTrack(*grid, {1, 4}, OVector3(0.0f, 0.0f, 1.0f), {0.0f, 1.0f}, 400.0f);
+    OPtr<OModel> plane = MkPlane("plane", 1.0f, 1.0f, MkLook());
+    MkMoveTrack(*plane, {OVector3(0, 0, 0), OVector3(1, 0, 0)}, 300.0f);
+    MkScaleTrack(*plane, {OVector3(1, 1, 1), OVector3(2, 2, 2)}, 300.0f);
+    OPtr<OModel> nested = MkGroup("nested", {grid, MkGroup("middle", {plane}), MkPlane("last", 1.0f, 1.0f, MkLook())});
+    const OPtr<OModel> files[] = {group, nested, box};
+    const char* names[] = {"group.yrn", "nested.yrn", "model.yrn"};
+    for (int i = 0; i < 3; ++i) {
+        OChunkWriter writer;
+        files[i]->Write(writer, names[i]);
+        Bytes bytes;
+        if (!writer.SaveToBuffer(bytes)) {
+            ok = false;
+        }
+        Put("fuzz_ModelChunk", names[i], bytes);
+    }
+}
+
+// Raw model files: a textured square of two faces, and two parts over a mesh
+// without normals.
+void WriteRawModelSeeds()
+{
+    const auto raw = [](int vertices, int normals, int texCoords, const std::vector<std::vector<uint16_t>>& parts,
+                         const char* texture) {
+        Bytes b(12, 'x');
+        for (int count : {vertices, normals, texCoords, static_cast<int>(parts.size()), 0}) {
+            Le(b, static_cast<uint32_t>(count), 4);
+        }
+        const auto f32 = [&b](float v) {
+            uint32_t u = 0;
+            std::memcpy(&u, &v, 4);
+            Le(b, u, 4);
+        };
+        for (int i = 0; i < 16; ++i) {
+            f32(i % 5 == 0 ? 1.0f : 0.0f);
+        }
+        for (int i = 0; i < vertices; ++i) {
+            f32(static_cast<float>(i % 2));
+            f32(static_cast<float>(i / 2));
+            f32(0.0f);
+        }
+        for (int i = 0; i < normals; ++i) {
+            f32(0.0f);
+            f32(0.0f);
+            f32(1.0f);
+        }
+        for (int i = 0; i < texCoords; ++i) {
+            f32(static_cast<float>(i % 2));
+            f32(static_cast<float>(i / 2));
+        }
+        for (const std::vector<uint16_t>& faces : parts) {
+            Le(b, static_cast<uint32_t>(faces.size() / 9), 4);
+            char name[64] = {};
+            std::snprintf(name, sizeof name, "%s", texture);
+            b.insert(b.end(), name, name + sizeof name);
+            for (int i = 0; i < 16; ++i) {
+                f32(0.5f);
+            }
+            f32(20.0f);
+            for (uint16_t index : faces) {
+                Le(b, index, 2);
+            }
+        }
+        return b;
+    };
+    Put("fuzz_RawModel", "square.raw",
+        raw(4, 4, 4, {{0, 1, 2, 0, 1, 2, 0, 1, 2, 1, 3, 2, 1, 3, 2, 1, 3, 2}}, "skin.tga"));
+    Put("fuzz_RawModel", "two-parts.raw",
+        raw(5, 0, 5, {{0, 1, 2, 0, 0, 0, 0, 1, 2}, {2, 3, 4, 9, 9, 9, 2, 3, 4}}, ""));
+}
+
 // BMP: 8-bit with a palette, 24-bit, 32-bit plain and with bit fields, top-down.
 Bytes Bmp(int width, int height, int bits, uint32_t compression, int headerSize, int colours)
 {
@@ -605,6 +689,8 @@ int main(int argc, char** argv)
     WriteEncryptedSeeds(saves, level);
     WriteChunkSeeds();
     WriteTrackSeeds();
+    WriteModelSeeds();
+    WriteRawModelSeeds();
     WritePictureAndSoundSeeds();
     WriteJpegSeeds();
     g_GridDistance = GRID_DISTANCE_AT_START;

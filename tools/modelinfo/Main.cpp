@@ -2,7 +2,10 @@
 //   kind, name, vertex, face and part counts, materials with their textures,
 //   tracks with kind and key count, bounding box.
 // modelinfo --raw FILE   the same for a raw model file.
-// Exits 1 with the reader's reason on a file it cannot read, 2 on bad usage.
+// The readers' reasons go to stderr (or to the file of "--log FILE").
+// Exits 1 on a file it cannot read, 2 on bad usage.
+#include "ToolLog.h"
+
 #include "core/OChunkReader.h"
 #include "render/OTexObject.h"
 #include "render/OTexture.h"
@@ -102,7 +105,7 @@ int PrintChunkFile(const std::string& path)
     OChunkReader reader;
     const int count = reader.Open(path, PPathOrigin::USER);
     if (count == 0) {
-        std::fprintf(stderr, "modelinfo: %s: not a readable chunk file (see Report.html)\n", path.c_str());
+        std::fprintf(stderr, "modelinfo: %s: not a readable chunk file\n", path.c_str());
         return EXIT_BAD_FILE;
     }
     int status = 0;
@@ -125,7 +128,7 @@ int PrintChunkFile(const std::string& path)
             continue;
         }
         if (!model->Read(reader, i)) {
-            std::fprintf(stderr, "modelinfo: %s: model chunk %d cannot be read (see Report.html)\n", path.c_str(), i);
+            std::fprintf(stderr, "modelinfo: %s: model chunk %d cannot be read\n", path.c_str(), i);
             status = EXIT_BAD_FILE;
             continue;
         }
@@ -138,7 +141,7 @@ int PrintRawFile(const std::string& path)
 {
     OModel model;
     if (!model.LoadFromFile(path.c_str(), nullptr, PPathOrigin::USER)) {
-        std::fprintf(stderr, "modelinfo: %s: not a readable raw model file (see Report.html)\n", path.c_str());
+        std::fprintf(stderr, "modelinfo: %s: not a readable raw model file\n", path.c_str());
         return EXIT_BAD_FILE;
     }
     PrintNode(model, 0);
@@ -148,6 +151,9 @@ int PrintRawFile(const std::string& path)
 
 int main(int argc, char** argv)
 {
+    if (!TakeLogOption(argc, argv)) {
+        return EXIT_USAGE;
+    }
     const std::string first = argc > 1 ? argv[1] : "";
     if (argc == 2 && first != "--raw") {
         return PrintChunkFile(first);
@@ -155,6 +161,6 @@ int main(int argc, char** argv)
     if (argc == 3 && first == "--raw") {
         return PrintRawFile(argv[2]);
     }
-    std::fprintf(stderr, "usage: modelinfo FILE\n       modelinfo --raw FILE\n");
+    std::fprintf(stderr, "usage: modelinfo [--log FILE] FILE\n       modelinfo [--log FILE] --raw FILE\n");
     return EXIT_USAGE;
 }
