@@ -110,6 +110,15 @@ protected:
         EXPECT_TRUE(opened->Init(&owner, 1, 0));
         return opened;
     }
+    // The intro with the result the dispatcher gives it.
+    GIntroWnd* OpenIntro()
+    {
+        auto* intro = new GIntroWnd();
+        screen = intro;
+        root.AddChild(intro);
+        EXPECT_TRUE(intro->Init(&owner, 0, 17));
+        return intro;
+    }
     // One long frame shows an opening screen.
     void Show()
     {

@@ -345,8 +345,9 @@ bool MakeButtonScreen(const std::string& outDir, const char* gameName, const cha
     auto* group = static_cast<OGroupModel*>(screen.Get());
     for (size_t b = 0; b < labels.size(); ++b) {
         for (int look = 0; look < 3; ++look) {
-            const float sink = LOOKS[look].sink;
-            const float y = centres[b].second - sink;
+            // Every look covers the same place, so a press never moves the
+            // hit area from under the pointer; the pressed label sinks instead.
+            const float y = centres[b].second;
             const float tTop = (panelHeight * 0.5f - (y + buttonHeight * 0.5f)) / panelHeight;
             const float tBottom = (panelHeight * 0.5f - (y - buttonHeight * 0.5f)) / panelHeight;
             group->AddChild(ScreenPlate(nodes[b * 3 + static_cast<size_t>(look)].name.c_str(), centres[b].first, y,
