@@ -127,6 +127,15 @@ bool PAtomicFile::Commit(bool durable)
         PReport(true, "PAtomicFile: closing %s failed: %s", path.c_str(), std::strerror(errno));
         return false;
     }
+    // Replacing a file by rename makes ext4 write the new one out at once and
+    // wait for it; a quick commit removes the old file first, so that only a
+    // crash in between loses it.
+    if (!durable && unlink(path.c_str()) != 0 && errno != ENOENT) {
+        PReport(true, "PAtomicFile: removing the old %s failed: %s", path.c_str(), std::strerror(errno));
+        unlink(tempPath.c_str());
+        failed = true;
+        return false;
+    }
     if (std::rename(tempPath.c_str(), path.c_str()) != 0) {
         PReport(true, "PAtomicFile: renaming over %s failed: %s", path.c_str(), std::strerror(errno));
         unlink(tempPath.c_str());

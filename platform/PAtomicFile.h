@@ -30,7 +30,9 @@ public:
     [[nodiscard]] bool WriteAt(uint64_t offset, const void* data, size_t size);
     // Renames the file over the target. Durable (the game's files): the file
     // is synced first and the folder after, so both are on disk when it
-    // returns. A tool's output, made again at will, may skip the wait.
+    // returns. Quick (a tool's output, made again at will): nothing is synced,
+    // and the old file is removed just before the rename, so a crash between
+    // the two loses it.
     [[nodiscard]] bool Commit(bool durable = true);
 
 private:

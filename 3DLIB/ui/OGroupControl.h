@@ -61,6 +61,7 @@ protected:
     // A subtree has left the tree below this group: drop every pointer into
     // it. Runs for the group that lost the child and each of its ancestors.
     virtual void ForgetSubtree(const OControl* subtree);
+    void ClearLastHit() { lastHit = nullptr; }
 
 private:
     std::vector<OControl*> depthOrder;

@@ -242,6 +242,15 @@ void OInterface::OnChildStateChanged(OControl* child, unsigned set, unsigned cle
     }
 }
 
+void OInterface::RemoveChild(OControl* child)
+{
+    if (child == nullptr || child->GetParent() != this) {
+        return;
+    }
+    OGroupControl::RemoveChild(child);
+    ClearLastHit();
+}
+
 void OInterface::ForgetSubtree(const OControl* subtree)
 {
     OGroupControl::ForgetSubtree(subtree);

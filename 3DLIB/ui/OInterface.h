@@ -42,6 +42,8 @@ public:
     void OnKeyDown(int key, bool* allow) override;
     void OnKeyUp(int key, bool* allow) override;
     void OnChar(int character, bool* allow) override;
+    // Direct children only; the hit cache starts afresh, whatever it named.
+    void RemoveChild(OControl* child) override;
     void OnChildStateChanging(OControl* child, unsigned* set, unsigned* clear) override;
     void OnChildStateChanged(OControl* child, unsigned set, unsigned clear) override;
 

@@ -95,6 +95,17 @@ TEST(PAtomicFile, WritesOutOfOrderAndKeepsTheOldFileUntilCommitted)
     }
     EXPECT_EQ(folder.Read("out.bin"), std::string("AB\0\0EFGH", 8));
     EXPECT_EQ(PListFolder("."), std::vector<std::string>{"out.bin"});
+    // The quick commit replaces the file too, keeping its mode.
+    chmod("out.bin", 0640);
+    {
+        PAtomicFile quick;
+        ASSERT_TRUE(quick.Open("out.bin"));
+        ASSERT_TRUE(quick.Write("quick", 5));
+        ASSERT_TRUE(quick.Commit(false));
+    }
+    EXPECT_EQ(folder.Read("out.bin"), "quick");
+    EXPECT_EQ(ModeOf("out.bin"), 0640u);
+    EXPECT_EQ(PListFolder("."), std::vector<std::string>{"out.bin"});
     PAtomicFile never;
     EXPECT_FALSE(never.Write("x", 1));
     EXPECT_FALSE(never.Commit());

@@ -50,6 +50,10 @@ if command -v cjpeg > /dev/null && command -v djpeg > /dev/null; then
   "$tool" cut.jpg cut.ppm 2> err.txt || fail "a JPEG cut short failed"
   grep -q "warning: cut.jpg ends before its last row" err.txt || fail "no warning: $(cat err.txt)"
   [ "$(stat -c %s cut.ppm)" -eq "$(stat -c %s ours.ppm)" ] || fail "a cut JPEG lost rows"
+  cjpeg -progressive -outfile progressive.jpg picture.ppm
+  expect 1 "progressive.jpg: a progressive JPEG" progressive.jpg out.ppm
+  head -c "$scan" picture.jpg > headers.jpg
+  expect 1 "headers.jpg: not decodable: a marker out of place" headers.jpg out.ppm
 fi
 
 # Refused files say why.

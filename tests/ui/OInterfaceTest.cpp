@@ -390,6 +390,27 @@ TEST_F(OInterfaceTest, LeavingTheTreeForgetsHoverFocusAndCapture)
     ui.ReleaseAllKeys();
 }
 
+TEST_F(OInterfaceTest, RemovingADirectChildClearsTheHitCache)
+{
+    Move(50, 50);
+    auto* cover = new RecordingControl(&log, "cover", 0, 0, 100, 100);
+    cover->depth = -1.0f;
+    auto* spare = new RecordingControl(&log, "spare", 900, 0, 1000, 100);
+    ui.AddChild(cover);
+    ui.AddChild(spare);
+    ui.SortChildren();
+    ASSERT_EQ(ui.HitTest(50, 50), a); // the cached control keeps priority
+
+    ui.RemoveChild(a); // not a direct child: nothing changes
+    EXPECT_EQ(a->GetParent(), screen);
+    EXPECT_EQ(ui.GetLastHit(), a);
+
+    ui.RemoveChild(spare);
+    delete spare;
+    EXPECT_EQ(ui.GetLastHit(), nullptr);
+    EXPECT_EQ(ui.HitTest(50, 50), cover);
+}
+
 TEST_F(OInterfaceTest, HitTestFAndClone)
 {
     EXPECT_EQ(ui.HitTestF(99.9f, 0.5f), a);

@@ -184,6 +184,53 @@ bool ConvertTga(const std::string& path, Output& out)
     return FromBitmap(bitmap, true, out);
 }
 
+// The decoder's error codes in words.
+const char* JpegErrorText(int code)
+{
+    using D = TJPEG_Decoder;
+    struct Text {
+        int code;
+        const char* text;
+    };
+    static const Text TEXTS[] = {
+        {D::ERROR_HUFFMAN_COUNT, "a Huffman table with too many codes"},
+        {D::ERROR_HUFFMAN_NUMBER, "a Huffman table number out of range"},
+        {D::ERROR_HUFFMAN_LENGTH, "a Huffman table segment of the wrong length"},
+        {D::ERROR_QUANT_LENGTH, "a quantisation table segment of the wrong length"},
+        {D::ERROR_QUANT_ID, "a quantisation table number out of range"},
+        {D::ERROR_PRECISION, "not 8-bit samples"},
+        {D::ERROR_HEIGHT, "a height of 0 or above 8192"},
+        {D::ERROR_WIDTH, "a width of 0 or above 8192"},
+        {D::ERROR_FRAME_COMPONENTS, "more than 4 components"},
+        {D::ERROR_FRAME_LENGTH, "a frame header of the wrong length"},
+        {D::ERROR_SEGMENT_LENGTH, "a segment of the wrong length"},
+        {D::ERROR_RESTART_LENGTH, "a restart interval segment of the wrong length"},
+        {D::ERROR_SCAN_HEADER, "a scan without every component of the frame"},
+        {D::ERROR_SCAN_COMPONENT, "a scan component not in the frame or out of order"},
+        {D::ERROR_ARITHMETIC, "arithmetic coding"},
+        {D::ERROR_MARKER, "a marker out of place"},
+        {D::ERROR_NO_IMAGE, "no start-of-image marker in the first 512 bytes"},
+        {D::ERROR_FRAME_KIND, "a kind of frame other than baseline or extended sequential"},
+        {D::ERROR_QUANT_SHORT, "a quantisation table cut short"},
+        {D::ERROR_SLOTS, "too many buffers"},
+        {D::ERROR_QUANT_UNDEFINED, "a quantisation table that is never defined"},
+        {D::ERROR_HUFFMAN_UNDEFINED, "a Huffman table that is never defined"},
+        {D::ERROR_COMPONENT_COUNT, "neither 1 nor 3 components"},
+        {D::ERROR_SAMPLING, "a sampling the decoder does not take"},
+        {D::ERROR_CORRUPT, "damaged entropy-coded data"},
+        {D::ERROR_RESTART, "a missing or misplaced restart marker"},
+        {D::ERROR_ROW_BLOCKS, "too many blocks in a row"},
+        {D::ERROR_STREAM, "a read error"},
+        {D::ERROR_MEMORY, "no memory"},
+    };
+    for (const Text& t : TEXTS) {
+        if (t.code == code) {
+            return t.text;
+        }
+    }
+    return "an unknown error";
+}
+
 bool ConvertJpeg(const std::string& path, Output& out)
 {
     OJPEG_FileStream stream;
@@ -195,8 +242,12 @@ bool ConvertJpeg(const std::string& path, Output& out)
     }
     TJPEG_Decoder decoder;
     if (decoder.Begin(&stream) != 0) {
-        std::fprintf(stderr, "imgconv: %s: %s (error %d)\n", path.c_str(),
-                     decoder.IsProgressive() ? "progressive JPEG" : "not decodable", decoder.GetError());
+        if (decoder.IsProgressive()) {
+            std::fprintf(stderr, "imgconv: %s: a progressive JPEG, which the engine does not read\n", path.c_str());
+        } else {
+            std::fprintf(stderr, "imgconv: %s: not decodable: %s (error %d)\n", path.c_str(),
+                         JpegErrorText(decoder.GetError()), decoder.GetError());
+        }
         return false;
     }
     const int width = decoder.GetWidth();
@@ -209,7 +260,8 @@ bool ConvertJpeg(const std::string& path, Output& out)
     int rowBytes = 0;
     for (int y = 0; y < height; ++y) {
         if (decoder.ReadRow(row, rowBytes) != 0) {
-            std::fprintf(stderr, "imgconv: %s: failed at row %d (error %d)\n", path.c_str(), y, decoder.GetError());
+            std::fprintf(stderr, "imgconv: %s: failed at row %d: %s (error %d)\n", path.c_str(), y,
+                         JpegErrorText(decoder.GetError()), decoder.GetError());
             return false;
         }
         uint8_t* q = out.Pixel(0);

@@ -7,6 +7,7 @@
 #include "ModelFiles.h"
 #include "ScreenFiles.h"
 #include "MusicTracks.h"
+#include "SharedModels.h"
 #include "SharedTextures.h"
 #include "SoundEffects.h"
 #include "ToolLog.h"
@@ -61,8 +62,8 @@ int main(int argc, char** argv)
         }
     }
     if (!MakeLevelConfig(out) || !MakeFontSheets(out) || !MakeSharedTextures(out) || !MakeSoundEffects(out)
-        || !MakeMusicTracks(out) || !MakeCaustics(out)
-        || !MakeModelFiles(out) || !MakeScreenFiles(out)) {
+        || !MakeMusicTracks(out) || !MakeCaustics(out) || !MakeModelFiles(out) || !MakeSharedModels(out)
+        || !MakeScreenFiles(out)) {
         return 1;
     }
     return 0;

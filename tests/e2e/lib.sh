@@ -1,0 +1,300 @@
+# The end-to-end harness, sourced by every scenario and by perf.sh:
+#
+#   source "$(dirname "$0")/../lib.sh"
+#   e2e_init "$@"        # BUILD: re-runs the script inside its own Xvfb
+#   e2e_scratch          # a fresh run folder, data linked from BUILD/run
+#   e2e_start 120        # the game, killed after 120 s whatever happens
+#   ...
+#
+# Everything that waits has a limit, and the game always runs under
+# `timeout --kill-after=10`: a blocked loop survives TERM. Limits are
+# generous because the machine may be busy building.
+# Kept per scenario in BUILD/tests/e2e/work/NAME: the run folder, the game's
+# output, the frame stamps and every screenshot (also as PNG).
+
+E2E_SOURCE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+E2E_GOLDENS=$E2E_SOURCE/goldens
+E2E_XVFB_SERVER_ARGS="-screen 0 1024x768x24 -nolisten tcp"
+# The whole scenario, Xvfb included.
+E2E_SCENARIO_SECONDS=${E2E_SCENARIO_SECONDS:-300}
+# 77 tells ctest the test was skipped.
+E2E_SKIP=77
+
+e2e_log() { echo "e2e: $*" >&2; }
+
+e2e_fail() {
+  echo "FAIL: $*" >&2
+  if [ -n "${E2E_RUN:-}" ] && [ -f "$E2E_RUN/Report.html" ]; then
+    echo "--- last lines of Report.html:" >&2
+    tail -n 15 "$E2E_RUN/Report.html" | sed 's/<[^>]*>//g' >&2
+  fi
+  if [ -n "${E2E_WORK:-}" ] && [ -s "$E2E_WORK/game.out" ]; then
+    echo "--- game output:" >&2
+    tail -n 15 "$E2E_WORK/game.out" >&2
+  fi
+  [ -n "${E2E_WORK:-}" ] && echo "--- kept in $E2E_WORK" >&2
+  exit 1
+}
+
+# e2e_init BUILD [ARGS...]: checks the tools, sets the paths and, outside
+# Xvfb, runs the calling script again under xvfb-run with the same arguments.
+e2e_init() {
+  [ $# -ge 1 ] && [ -d "$1" ] || { echo "usage: $0 BUILD [ARGS...]" >&2; exit 2; }
+  local tool
+  for tool in xvfb-run xdotool xwd timeout; do
+    if ! command -v "$tool" > /dev/null; then
+      echo "SKIP: no $tool" >&2
+      exit "$E2E_SKIP"
+    fi
+  done
+  E2E_BUILD=$(cd "$1" && pwd)
+  E2E_GAME=$E2E_BUILD/run/glimmerdeep
+  E2E_SHOTCMP=$E2E_BUILD/tools/shotcmp/shotcmp
+  E2E_DATAFILE=$E2E_BUILD/tools/datafile/datafile
+  E2E_FRAMESTAMPS=$E2E_BUILD/tests/e2e/libframestamps.so
+  for tool in "$E2E_GAME" "$E2E_SHOTCMP" "$E2E_DATAFILE" "$E2E_FRAMESTAMPS"; do
+    [ -f "$tool" ] || e2e_fail "$tool is not built"
+  done
+  local script=${BASH_SOURCE[1]}
+  E2E_NAME=$(basename "$script" .sh)
+  E2E_WORK=${E2E_WORK:-$E2E_BUILD/tests/e2e/work/$E2E_NAME}
+  E2E_RUN=$E2E_WORK/run
+  E2E_STAMPS=$E2E_WORK/frames.txt
+  export E2E_WORK
+  if [ -n "${E2E_INSIDE_XVFB:-}" ]; then
+    # Two xvfb-run -a starting at once can pick the same display number; the
+    # loser's cookie is then refused by the winner's server. Only a display
+    # that answers counts as started.
+    local tries=0
+    until [ "$(timeout 10 xdotool getdisplaygeometry 2> /dev/null)" = "1024 768" ]; do
+      tries=$((tries + 1))
+      [ $tries -lt 50 ] || { e2e_log "display $DISPLAY does not answer"; exit 1; }
+      sleep 0.1
+    done
+    : > "$E2E_WORK/.xvfb-started"
+    trap e2e_cleanup EXIT
+    trap 'exit 143' TERM INT
+    return 0
+  fi
+  rm -rf "$E2E_WORK"
+  mkdir -p "$E2E_WORK"
+  # xvfb-run -a can lose a race for a display number to another X server
+  # starting at the same moment: try again when the script never ran.
+  local attempt status
+  for attempt in 1 2 3 4 5; do
+    set +e
+    E2E_INSIDE_XVFB=1 timeout --kill-after=10 "$E2E_SCENARIO_SECONDS" \
+      xvfb-run -a -e "$E2E_WORK/xvfb.err" -s "$E2E_XVFB_SERVER_ARGS" bash "$script" "$@"
+    status=$?
+    set -e
+    [ -f "$E2E_WORK/.xvfb-started" ] && exit "$status"
+    e2e_log "Xvfb did not start (attempt $attempt, status $status)"
+    sleep $((RANDOM % 3 + 1))
+  done
+  exit 1
+}
+
+# The game still running when the script ends is killed: nothing outlives a scenario.
+e2e_cleanup() {
+  if [ -n "${E2E_GAME_PID:-}" ] && kill -0 "$E2E_GAME_PID" 2> /dev/null; then
+    kill -KILL "$E2E_GAME_PID" 2> /dev/null || true
+  fi
+}
+
+# e2e_scratch: a fresh folder laid out like BUILD/run, every data file linked
+# one by one, so that a scenario may remove or replace a single file.
+e2e_scratch() {
+  rm -rf "$E2E_RUN"
+  mkdir -p "$E2E_RUN"
+  ln -s "$E2E_GAME" "$E2E_RUN/glimmerdeep"
+  local file relative
+  # Files at the top are the game's own writings (log, saves): never linked.
+  while IFS= read -r -d '' file; do
+    relative=${file#"$E2E_BUILD/run/"}
+    mkdir -p "$E2E_RUN/$(dirname "$relative")"
+    ln -s "$file" "$E2E_RUN/$relative"
+  done < <(find "$E2E_BUILD/run" -mindepth 2 -type f -print0)
+}
+
+# The preload list: a sanitizer runtime the game links must come first.
+e2e_preload() {
+  local runtime
+  runtime=$(ldd "$E2E_GAME" | awk '/libasan\.so/ { print $3; exit }')
+  if [ -n "$runtime" ]; then
+    echo "$runtime:$E2E_FRAMESTAMPS"
+  else
+    echo "$E2E_FRAMESTAMPS"
+  fi
+}
+
+# e2e_start [SECONDS]: starts the game in the scratch folder; it is killed
+# after SECONDS (default 120) whatever happens. Its pid is E2E_GAME_PID.
+# Returns once the game has its window (or has ended).
+e2e_start() {
+  local attempt
+  for attempt in 1 2 3; do
+    e2e_launch "${1:-120}"
+    e2e_until 60 "the game did not reach its window" e2e_started
+    # Under many X servers starting at once the game's connection is now and
+    # then refused although the display answers: that is the machine, not the game.
+    if e2e_running || ! e2e_log_has "PSDLWindow::Create: no video:"; then
+      return 0
+    fi
+    e2e_wait_exit
+    e2e_log "the X server refused the game (attempt $attempt); starting it again"
+    sleep 1
+  done
+}
+
+e2e_started() { ! e2e_running || e2e_log_has "OnCreate" || e2e_log_has "PSDLWindow::Create: no video:"; }
+
+e2e_launch() {
+  local seconds=$1
+  local preload
+  preload=$(e2e_preload)
+  : > "$E2E_STAMPS"
+  rm -f "$E2E_WORK/game.pid"
+  E2E_STATUS=
+  E2E_GAME_PID=
+  # The log of an earlier start is kept aside: waits must see only this one's.
+  if [ -f "$E2E_RUN/Report.html" ]; then
+    mv "$E2E_RUN/Report.html" "$E2E_WORK/Report-$(date +%s%N).html"
+  fi
+  # The pid is the game's: sh writes its own and execs through env. The
+  # preload reaches only the game, not timeout or the shell.
+  (cd "$E2E_RUN" && exec env CI=1 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" GLIMMER_FRAME_STAMPS="$E2E_STAMPS" \
+    timeout --kill-after=10 "$seconds" \
+    sh -c 'echo $$ > "$1"; exec env LD_PRELOAD="$2" ./glimmerdeep' sh "$E2E_WORK/game.pid" "$preload" \
+    >> "$E2E_WORK/game.out" 2>&1) &
+  E2E_TIMEOUT_PID=$!
+  e2e_until 30 "the game did not start" test -s "$E2E_WORK/game.pid"
+  E2E_GAME_PID=$(cat "$E2E_WORK/game.pid")
+}
+
+e2e_running() { kill -0 "$E2E_GAME_PID" 2> /dev/null; }
+
+# e2e_until SECONDS WHAT COMMAND...: polls COMMAND until it succeeds; fails
+# with "WHAT" after SECONDS, or at once when the game has ended meanwhile.
+e2e_until() {
+  local limit=$(( $1 * 10 )) what=$2 waited=0
+  shift 2
+  until "$@"; do
+    if [ -n "${E2E_GAME_PID:-}" ] && ! e2e_running && ! "$@"; then
+      e2e_fail "$what: the game ended"
+    fi
+    [ $waited -lt $limit ] || e2e_fail "$what within $(( limit / 10 )) s"
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+}
+
+# e2e_frames: how many frames the game has presented.
+e2e_frames() { grep -vc '^#' "$E2E_STAMPS" || true; }
+
+e2e_has_frames() { [ "$(e2e_frames)" -ge "$1" ]; }
+
+# e2e_wait_frames N [SECONDS]: until N frames are presented (default limit 60 s).
+e2e_wait_frames() { e2e_until "${2:-60}" "no frame $1" e2e_has_frames "$1"; }
+
+# e2e_wait_log TEXT [SECONDS]: until the log holds TEXT (default limit 60 s).
+e2e_wait_log() { e2e_until "${2:-60}" "no \"$1\" in the log" e2e_log_has "$1"; }
+
+e2e_log_has() { grep -qF -- "$1" "$E2E_RUN/Report.html" 2> /dev/null; }
+
+e2e_search_window() {
+  E2E_WINDOW=$(timeout 10 xdotool search --name '^Glimmerdeep$' 2> /dev/null | tail -n 1 || true)
+  [ -n "$E2E_WINDOW" ]
+}
+
+# e2e_find_window [SECONDS]: sets E2E_WINDOW to the game's window.
+e2e_find_window() { e2e_until "${1:-30}" "no game window" e2e_search_window; }
+
+# There is no window manager: keys go where the focus is set by hand.
+e2e_focus() {
+  timeout 10 xdotool windowfocus --sync "$E2E_WINDOW" || e2e_fail "cannot focus the game window"
+}
+
+# e2e_geometry: sets E2E_WINDOW_X/Y/WIDTH/HEIGHT.
+e2e_geometry() {
+  local line
+  while IFS= read -r line; do
+    case $line in
+      X=*) E2E_WINDOW_X=${line#X=} ;;
+      Y=*) E2E_WINDOW_Y=${line#Y=} ;;
+      WIDTH=*) E2E_WINDOW_WIDTH=${line#WIDTH=} ;;
+      HEIGHT=*) E2E_WINDOW_HEIGHT=${line#HEIGHT=} ;;
+    esac
+  done < <(timeout 10 xdotool getwindowgeometry --shell "$E2E_WINDOW")
+  [ -n "${E2E_WINDOW_WIDTH:-}" ] || e2e_fail "no geometry for window $E2E_WINDOW"
+}
+
+# e2e_click X Y [BUTTON]: a click at window coordinates (1 left, 2 middle,
+# 3 right). Node centres from the layout of the generated data end up here.
+e2e_click() {
+  timeout 10 xdotool mousemove --window "$E2E_WINDOW" "$1" "$2" click "${3:-1}" \
+    || e2e_fail "cannot click at $1,$2"
+}
+
+# e2e_key KEY...: X key names (Escape, Return, F1, a) into the focused window.
+e2e_key() { timeout 10 xdotool key --delay 50 "$@" || e2e_fail "cannot press $*"; }
+
+# e2e_type TEXT: typed character by character into the focused window.
+e2e_type() { timeout 30 xdotool type --delay 50 -- "$1" || e2e_fail "cannot type $1"; }
+
+# e2e_shot NAME: the whole screen into WORK/NAME.xwd (and NAME.png to look at).
+e2e_shot() {
+  timeout 30 xwd -root -silent -out "$E2E_WORK/$1.xwd" || e2e_fail "no screenshot $1"
+  "$E2E_SHOTCMP" png "$E2E_WORK/$1.xwd" "$E2E_WORK/$1.png" || e2e_fail "cannot convert screenshot $1"
+}
+
+# e2e_golden SHOT GOLDEN X,Y,W,H [shotcmp options]: the region of screenshot
+# SHOT matches goldens/GOLDEN.ppm. Under make-goldens.sh it writes the golden.
+e2e_golden() {
+  local name=$1 golden_name=$2 region=$3
+  local shot=$E2E_WORK/$name.xwd golden=$E2E_GOLDENS/$golden_name.ppm
+  shift 3
+  if [ -n "${E2E_MAKE_GOLDENS:-}" ]; then
+    mkdir -p "$E2E_GOLDENS"
+    "$E2E_SHOTCMP" ppm "$shot" "$golden" "$region" || e2e_fail "cannot write golden $golden"
+    e2e_log "wrote $golden"
+    return 0
+  fi
+  [ -f "$golden" ] || e2e_fail "no golden $golden: make it with tests/e2e/make-goldens.sh"
+  local size
+  size=$("$E2E_SHOTCMP" size "$golden") || e2e_fail "broken golden $golden"
+  [ "${region#*,*,}" = "${size/ /,}" ] || e2e_fail "golden $golden is $size, the region $region"
+  "$E2E_SHOTCMP" compare "$shot" "${region%,*,*}" "$golden" --png "$E2E_WORK/$golden_name.png" "$@" \
+    || e2e_fail "screenshot $name differs from golden $golden_name (see $E2E_WORK/$golden_name.png)"
+}
+
+# e2e_stop: kill -TERM, as the system closing the window; E2E_STATUS is the exit status.
+e2e_stop() {
+  kill -TERM "$E2E_GAME_PID" 2> /dev/null || true
+  e2e_wait_exit
+}
+
+# e2e_wait_exit: until the game ends (at the latest its timeout); E2E_STATUS
+# is its exit status, 124 when the timeout stopped it.
+e2e_wait_exit() {
+  set +e
+  wait "$E2E_TIMEOUT_PID"
+  E2E_STATUS=$?
+  set -e
+}
+
+# e2e_peak_memory: the game's peak resident memory in kB (VmHWM).
+e2e_peak_memory() { awk '/^VmHWM:/ { print $2 }' "/proc/$E2E_GAME_PID/status" 2> /dev/null; }
+
+# e2e_decrypt FILE: the text of an encrypted file of the run folder.
+e2e_decrypt() { "$E2E_DATAFILE" decrypt "$E2E_RUN/$1"; }
+
+# e2e_frame_times: milliseconds between presented frames, one a line.
+e2e_frame_times() {
+  awk '!/^#/ { if (seen) printf "%.3f\n", ($1 - last) / 1e6; last = $1; seen = 1 }' "$E2E_STAMPS"
+}
+
+# e2e_startup_ms: from the game's loading to its first presented frame.
+e2e_startup_ms() {
+  awk '/^# start / { start = $3 } !/^#/ { if (start) printf "%.1f\n", ($1 - start) / 1e6; exit }' "$E2E_STAMPS"
+}

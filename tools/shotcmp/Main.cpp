@@ -1,0 +1,176 @@
+// shotcmp compare SHOT X,Y GOLDEN [--tolerance T] [--max-differing N] [--png OUT]
+//     the region of SHOT at X,Y as large as GOLDEN matches it: at most N pixels
+//     (default 0) have a channel off by more than T (default 8). --png writes
+//     that region of SHOT for a person to look at. Exit 0 match, 1 differs.
+// shotcmp ppm SHOT OUT [X,Y,W,H]   SHOT or a region of it as PPM (a golden crop)
+// shotcmp png SHOT OUT [X,Y,W,H]   the same as PNG
+// shotcmp size SHOT                prints "WIDTH HEIGHT"
+// shotcmp pixel SHOT X,Y           prints "R G B"
+// SHOT is an X window dump (`xwd -root`) or a PPM picture. Exit 2: bad use or file.
+#include "Screenshot.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+constexpr int EXIT_DIFFERS = 1;
+constexpr int EXIT_ERROR = 2;
+constexpr int DEFAULT_TOLERANCE = 8;
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: shotcmp compare SHOT X,Y GOLDEN [--tolerance T] [--max-differing N] [--png OUT]\n"
+                         "       shotcmp ppm|png SHOT OUT [X,Y,W,H]\n"
+                         "       shotcmp size SHOT\n"
+                         "       shotcmp pixel SHOT X,Y\n");
+    return EXIT_ERROR;
+}
+
+int Fail(const std::string& message)
+{
+    std::fprintf(stderr, "shotcmp: %s\n", message.c_str());
+    return EXIT_ERROR;
+}
+
+// count comma-separated non-negative integers, nothing else.
+bool ParseNumbers(const std::string& text, size_t count, std::vector<int>& numbers)
+{
+    numbers.clear();
+    size_t at = 0;
+    while (numbers.size() < count) {
+        char* end = nullptr;
+        const char* from = text.c_str() + at;
+        if (*from < '0' || *from > '9') {
+            return false;
+        }
+        const long value = std::strtol(from, &end, 10);
+        if (value > 100000) {
+            return false;
+        }
+        numbers.push_back(static_cast<int>(value));
+        at = static_cast<size_t>(end - text.c_str());
+        if (numbers.size() < count) {
+            if (at >= text.size() || text[at] != ',') {
+                return false;
+            }
+            ++at;
+        }
+    }
+    return at == text.size();
+}
+
+int Compare(const std::vector<std::string>& args)
+{
+    if (args.size() < 3) {
+        return Usage();
+    }
+    int tolerance = DEFAULT_TOLERANCE;
+    int maxDiffering = 0;
+    std::string pngPath;
+    std::vector<int> number;
+    for (size_t i = 3; i < args.size(); i += 2) {
+        if (i + 1 >= args.size()) {
+            return Usage();
+        }
+        if (args[i] == "--png") {
+            pngPath = args[i + 1];
+        } else if ((args[i] == "--tolerance" || args[i] == "--max-differing") && ParseNumbers(args[i + 1], 1, number)) {
+            (args[i] == "--tolerance" ? tolerance : maxDiffering) = number[0];
+        } else {
+            return Usage();
+        }
+    }
+    std::vector<int> at;
+    if (!ParseNumbers(args[1], 2, at)) {
+        return Fail("bad position " + args[1] + " (X,Y)");
+    }
+    std::string error;
+    const std::optional<PpmPicture> shot = ReadScreenshot(args[0], error);
+    if (!shot) {
+        return Fail(error);
+    }
+    const std::optional<PpmPicture> golden = ReadScreenshot(args[2], error);
+    if (!golden) {
+        return Fail(error);
+    }
+    const std::optional<PpmPicture> region = CropPicture(*shot, {at[0], at[1], golden->width, golden->height});
+    if (!region) {
+        return Fail("the golden's " + std::to_string(golden->width) + "x" + std::to_string(golden->height)
+            + " at " + args[1] + " does not fit in the shot");
+    }
+    if (!pngPath.empty() && !WritePng(*region, pngPath)) {
+        return Fail("cannot write " + pngPath);
+    }
+    const long differing = region->CountDiffering(*golden, tolerance);
+    std::printf("%ld of %d pixels differ by more than %d\n", differing, golden->width * golden->height, tolerance);
+    return differing <= maxDiffering ? 0 : EXIT_DIFFERS;
+}
+
+int Convert(const std::string& kind, const std::vector<std::string>& args)
+{
+    if (args.size() != 2 && args.size() != 3) {
+        return Usage();
+    }
+    std::string error;
+    std::optional<PpmPicture> picture = ReadScreenshot(args[0], error);
+    if (!picture) {
+        return Fail(error);
+    }
+    if (args.size() == 3) {
+        std::vector<int> r;
+        if (!ParseNumbers(args[2], 4, r)) {
+            return Fail("bad region " + args[2] + " (X,Y,W,H)");
+        }
+        picture = CropPicture(*picture, {r[0], r[1], r[2], r[3]});
+        if (!picture) {
+            return Fail("the region " + args[2] + " does not fit in the shot");
+        }
+    }
+    const bool written = kind == "png" ? WritePng(*picture, args[1]) : picture->Write(args[1]);
+    return written ? 0 : Fail("cannot write " + args[1]);
+}
+
+int Describe(const std::string& kind, const std::vector<std::string>& args)
+{
+    std::vector<int> at;
+    if (args.size() != (kind == "size" ? 1U : 2U) || (kind == "pixel" && !ParseNumbers(args[1], 2, at))) {
+        return Usage();
+    }
+    std::string error;
+    const std::optional<PpmPicture> picture = ReadScreenshot(args[0], error);
+    if (!picture) {
+        return Fail(error);
+    }
+    if (kind == "size") {
+        std::printf("%d %d\n", picture->width, picture->height);
+        return 0;
+    }
+    if (at[0] >= picture->width || at[1] >= picture->height) {
+        return Fail(args[1] + " lies outside the shot");
+    }
+    const unsigned char* p = picture->rgb.data() + (static_cast<size_t>(at[1]) * picture->width + at[0]) * 3;
+    std::printf("%d %d %d\n", p[0], p[1], p[2]);
+    return 0;
+}
+}
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        return Usage();
+    }
+    const std::string command = argv[1];
+    const std::vector<std::string> args(argv + 2, argv + argc);
+    if (command == "compare") {
+        return Compare(args);
+    }
+    if (command == "ppm" || command == "png") {
+        return Convert(command, args);
+    }
+    if (command == "size" || command == "pixel") {
+        return Describe(command, args);
+    }
+    return Usage();
+}
