@@ -110,17 +110,10 @@ struct Font {
     std::vector<std::pair<int, int>> ink; // first and last inked column a cell, -1 for none
 };
 
-std::vector<Font>& Fonts()
-{
-    static std::vector<Font> fonts;
-    return fonts;
-}
+using Fonts = std::vector<Font>;
 
-bool LoadFonts()
+bool LoadFonts(Fonts& fonts)
 {
-    if (!Fonts().empty()) {
-        return true;
-    }
     for (const OFontSheet* sheet : {&FONT_LETTERS, &FONT_GERMAN, &FONT_DIGITS}) {
         std::optional<MkImage> image = DrawFontSheet(*sheet);
         if (!image) {
@@ -143,15 +136,15 @@ bool LoadFonts()
             }
             font.ink.emplace_back(first, last);
         }
-        Fonts().push_back(std::move(font));
+        fonts.push_back(std::move(font));
     }
     return true;
 }
 
 // The sheet and cell that draw a byte; false for a byte no sheet has.
-bool FindGlyph(unsigned char byte, const Font*& font, int& cell)
+bool FindGlyph(const Fonts& fonts, unsigned char byte, const Font*& font, int& cell)
 {
-    for (const Font& candidate : Fonts()) {
+    for (const Font& candidate : fonts) {
         const char* at = std::strchr(candidate.sheet->alphabet, static_cast<char>(byte));
         if (byte != 0 && at != nullptr) {
             font = &candidate;
@@ -163,11 +156,11 @@ bool FindGlyph(unsigned char byte, const Font*& font, int& cell)
 }
 
 // Glyph advances in sheet texels: the inked width plus a small gap.
-float Advance(unsigned char byte)
+float Advance(const Fonts& fonts, unsigned char byte)
 {
     const Font* font = nullptr;
     int cell = 0;
-    if (byte == ' ' || !FindGlyph(byte, font, cell) || font->ink[static_cast<size_t>(cell)].first < 0) {
+    if (byte == ' ' || !FindGlyph(fonts, byte, font, cell) || font->ink[static_cast<size_t>(cell)].first < 0) {
         return FONT_CELL_WIDTH * 0.4f;
     }
     const auto [first, last] = font->ink[static_cast<size_t>(cell)];
@@ -177,14 +170,14 @@ float Advance(unsigned char byte)
 // Writes text with the font sheets, centred on (cx, cy), cells scaled to
 // height texels and widened by widen (for a texture stretched unevenly):
 // each target texel averages the sheet texels it covers.
-void DrawLabel(Canvas& canvas, const char* text, float cx, float cy, float height, const Rgb& tint,
+void DrawLabel(const Fonts& fonts, Canvas& canvas, const char* text, float cx, float cy, float height, const Rgb& tint,
     float widen = 1.0f)
 {
     const float scaleY = height / FONT_CELL_HEIGHT;
     const float scale = scaleY * widen;
     float width = 0.0f;
     for (const char* c = text; *c != 0; ++c) {
-        width += Advance(static_cast<unsigned char>(*c));
+        width += Advance(fonts, static_cast<unsigned char>(*c));
     }
     float penX = cx - width * scale * 0.5f;
     const float top = cy - height * 0.5f;
@@ -192,7 +185,7 @@ void DrawLabel(Canvas& canvas, const char* text, float cx, float cy, float heigh
         const auto byte = static_cast<unsigned char>(*c);
         const Font* font = nullptr;
         int cell = 0;
-        if (byte != ' ' && FindGlyph(byte, font, cell) && font->ink[static_cast<size_t>(cell)].first >= 0) {
+        if (byte != ' ' && FindGlyph(fonts, byte, font, cell) && font->ink[static_cast<size_t>(cell)].first >= 0) {
             const int first = font->ink[static_cast<size_t>(cell)].first;
             const int inked = font->ink[static_cast<size_t>(cell)].second - first + 1;
             const int sx0 = static_cast<int>(static_cast<unsigned>(cell) % font->sheet->cols) * FONT_CELL_WIDTH + first;
@@ -230,7 +223,7 @@ void DrawLabel(Canvas& canvas, const char* text, float cx, float cy, float heigh
                 }
             }
         }
-        penX += Advance(byte) * scale;
+        penX += Advance(fonts, byte) * scale;
     }
 }
 
@@ -298,7 +291,7 @@ float Widen(int texW, int texH, float width, float height)
 
 // The button's corners show the panel behind it, which spans tTop to
 // tBottom of the panel's height.
-OPtr<OTexture> ButtonTexture(const char* label, int look, float width, float height, float tTop, float tBottom)
+OPtr<OTexture> ButtonTexture(const Fonts& fonts, const char* label, int look, float width, float height, float tTop, float tBottom)
 {
     const Look& l = LOOKS[look];
     Canvas canvas(256, 64, PANEL_TOP);
@@ -306,18 +299,18 @@ OPtr<OTexture> ButtonTexture(const char* label, int look, float width, float hei
         return GlassAt(PANEL_TOP, PANEL_BOTTOM, tTop + (tBottom - tTop) * (static_cast<float>(y) + 0.5f) / 64.0f);
     };
     PaintGlass(canvas, behind, l.top, l.bottom, 1.5f, l.glow, 14.0f);
-    DrawLabel(canvas, label, 128.0f + l.sink * 0.5f, 33.0f + l.sink, 40.0f, l.text, Widen(256, 64, width, height));
+    DrawLabel(fonts, canvas, label, 128.0f + l.sink * 0.5f, 33.0f + l.sink, 40.0f, l.text, Widen(256, 64, width, height));
     return ToTexture(canvas);
 }
 
 // The screen's panel: deep water behind frosted glass, its title near the top.
-OPtr<OModel> Panel(const char* name, float width, float height, const char* title)
+OPtr<OModel> Panel(const Fonts& fonts, const char* name, float width, float height, const char* title)
 {
     const Rgb water = {0.03f, 0.12f, 0.22f};
     const int texH = height / width > 0.75f ? 512 : 256;
     Canvas canvas(512, texH, water);
     PaintGlass(canvas, [water](int) { return water; }, PANEL_TOP, PANEL_BOTTOM, 3.0f, 0.0f, 40.0f * texH / 512.0f);
-    DrawLabel(canvas, title, 256.0f, texH == 512 ? 52.0f : 70.0f, 48.0f, Rgb{1.0f, 1.0f, 1.0f},
+    DrawLabel(fonts, canvas, title, 256.0f, texH == 512 ? 52.0f : 70.0f, 48.0f, Rgb{1.0f, 1.0f, 1.0f},
         Widen(512, texH, width, height));
     return ScreenPlate(name, 0.0f, 0.0f, width, height, PANEL_DEPTH, ToTexture(canvas));
 }
@@ -332,7 +325,7 @@ const std::vector<MkNode>& NodesOf(const char* gameName)
 
 // A screen's panel and buttons: the buttons' looks are the file's manifest
 // rows, three a button, placed at the given centres.
-bool MakeButtonScreen(const std::string& outDir, const char* gameName, const char* title, float panelWidth,
+bool MakeButtonScreen(const Fonts& fonts, const std::string& outDir, const char* gameName, const char* title, float panelWidth,
     float panelHeight, const std::vector<const char*>& labels, const std::vector<std::pair<float, float>>& centres,
     float buttonWidth, float buttonHeight)
 {
@@ -341,7 +334,7 @@ bool MakeButtonScreen(const std::string& outDir, const char* gameName, const cha
         std::fprintf(stderr, "mkdata: the manifest's nodes of %s do not match its buttons\n", gameName);
         return false;
     }
-    OPtr<OModel> screen = MkGroup(gameName, {Panel("panel", panelWidth, panelHeight, title)});
+    OPtr<OModel> screen = MkGroup(gameName, {Panel(fonts, "panel", panelWidth, panelHeight, title)});
     auto* group = static_cast<OGroupModel*>(screen.Get());
     for (size_t b = 0; b < labels.size(); ++b) {
         for (int look = 0; look < 3; ++look) {
@@ -352,7 +345,7 @@ bool MakeButtonScreen(const std::string& outDir, const char* gameName, const cha
             const float tBottom = (panelHeight * 0.5f - (y - buttonHeight * 0.5f)) / panelHeight;
             group->AddChild(ScreenPlate(nodes[b * 3 + static_cast<size_t>(look)].name.c_str(), centres[b].first, y,
                 buttonWidth, buttonHeight, BUTTON_DEPTH,
-                ButtonTexture(labels[b], look, buttonWidth, buttonHeight, tTop, tBottom)));
+                ButtonTexture(fonts, labels[b], look, buttonWidth, buttonHeight, tTop, tBottom)));
         }
     }
     return MkSaveModels(outDir + "/" + MkWrittenName(gameName), {screen});
@@ -376,7 +369,7 @@ void FillDeep(Canvas& canvas)
     }
 }
 
-bool MakeIntro(const std::string& outDir)
+bool MakeIntro(const Fonts& fonts, const std::string& outDir)
 {
     const std::vector<MkNode>& nodes = NodesOf("DATA/intro.yrn");
     if (nodes.size() != 1) {
@@ -395,8 +388,8 @@ bool MakeIntro(const std::string& outDir)
         }
     }
     const float widen = Widen(512, 512, 1024.0f, 768.0f);
-    DrawLabel(canvas, "Glimmerdeep", 256.0f, 220.0f, 84.0f, Rgb{1.0f, 1.0f, 1.0f}, widen);
-    DrawLabel(canvas, "Perlen der Tiefe", 256.0f, 300.0f, 36.0f, Rgb{0.8f, 0.95f, 1.0f}, widen);
+    DrawLabel(fonts, canvas, "Glimmerdeep", 256.0f, 220.0f, 84.0f, Rgb{1.0f, 1.0f, 1.0f}, widen);
+    DrawLabel(fonts, canvas, "Perlen der Tiefe", 256.0f, 300.0f, 36.0f, Rgb{0.8f, 0.95f, 1.0f}, widen);
     MkLook title = Lit(ToTexture(canvas));
     OPtr<OModel> picture = MkPlane(nodes[0].name.c_str(), 1024.0f, 768.0f, title);
     picture->SetPosition(OVector3(0.0f, 0.0f, TITLE_DEPTH));
@@ -429,7 +422,7 @@ bool MakeIntro(const std::string& outDir)
     return MkSaveModels(outDir + "/" + MkWrittenName("DATA/intro.yrn"), {scene});
 }
 
-bool MakeClosingPicture(const std::string& outDir)
+bool MakeClosingPicture(const Fonts& fonts, const std::string& outDir)
 {
     const std::vector<MkNode>& nodes = NodesOf("DATA/more.yrn");
     if (nodes.size() != 1) {
@@ -442,9 +435,9 @@ bool MakeClosingPicture(const std::string& outDir)
     PaintGlass(canvas, [&water](int y) { return water.texels[static_cast<size_t>(y) * water.width]; },
         Rgb{0.5f, 0.7f, 0.85f}, Rgb{0.2f, 0.38f, 0.56f}, 3.0f, 0.0f, 36.0f);
     const float widen = Widen(512, 512, 640.0f, 480.0f);
-    DrawLabel(canvas, "Danke!", 256.0f, 150.0f, 96.0f, Rgb{1.0f, 1.0f, 1.0f}, widen);
-    DrawLabel(canvas, "Bis bald in der Tiefe", 256.0f, 270.0f, 44.0f, Rgb{0.9f, 0.97f, 1.0f}, widen);
-    DrawLabel(canvas, "Glimmerdeep", 256.0f, 380.0f, 60.0f, Rgb{0.75f, 0.95f, 1.0f}, widen);
+    DrawLabel(fonts, canvas, "Danke!", 256.0f, 150.0f, 96.0f, Rgb{1.0f, 1.0f, 1.0f}, widen);
+    DrawLabel(fonts, canvas, "Bis bald in der Tiefe", 256.0f, 270.0f, 44.0f, Rgb{0.9f, 0.97f, 1.0f}, widen);
+    DrawLabel(fonts, canvas, "Glimmerdeep", 256.0f, 380.0f, 60.0f, Rgb{0.75f, 0.95f, 1.0f}, widen);
     OPtr<OModel> screen = MkGroup("more", {ScreenPlate(nodes[0].name.c_str(), 0.0f, 0.0f, 640.0f, 480.0f,
                                               PANEL_DEPTH, ToTexture(canvas))});
     return MkSaveModels(outDir + "/" + MkWrittenName("DATA/more.yrn"), {screen});
@@ -453,7 +446,8 @@ bool MakeClosingPicture(const std::string& outDir)
 
 bool MakeScreenFiles(const std::string& outDir)
 {
-    if (!LoadFonts()) {
+    Fonts fonts;
+    if (!LoadFonts(fonts)) {
         return false;
     }
     std::vector<std::pair<float, float>> menu;
@@ -461,12 +455,12 @@ bool MakeScreenFiles(const std::string& outDir)
         menu.emplace_back(0.0f, 150.0f - 56.0f * static_cast<float>(i));
     }
     const std::vector<std::pair<float, float>> yesNo = {{-110.0f, -60.0f}, {110.0f, -60.0f}};
-    return MakeIntro(outDir)
-        && MakeButtonScreen(outDir, "DATA/main_menu.yrn", "Glimmerdeep", 420.0f, 580.0f,
+    return MakeIntro(fonts, outDir)
+        && MakeButtonScreen(fonts, outDir, "DATA/main_menu.yrn", "Glimmerdeep", 420.0f, 580.0f,
             {"Neues Spiel", "Weiter", "Optionen", "Hilfe", "Demo", "Top 10", "Beenden"}, menu, 300.0f, 50.0f)
-        && MakeButtonScreen(outDir, "DATA/are_you_sure.yrn", "Bestenliste l\xEEschen?", 560.0f, 280.0f,
+        && MakeButtonScreen(fonts, outDir, "DATA/are_you_sure.yrn", "Bestenliste l\xEEschen?", 560.0f, 280.0f,
             {"Ja", "Nein"}, yesNo, 180.0f, 56.0f)
-        && MakeButtonScreen(outDir, "DATA/quit_the_game.yrn", "Spiel beenden?", 560.0f, 280.0f, {"Ja", "Nein"},
+        && MakeButtonScreen(fonts, outDir, "DATA/quit_the_game.yrn", "Spiel beenden?", 560.0f, 280.0f, {"Ja", "Nein"},
             yesNo, 180.0f, 56.0f)
-        && MakeClosingPicture(outDir);
+        && MakeClosingPicture(fonts, outDir);
 }
