@@ -62,6 +62,15 @@ e2e_init() {
   E2E_STAMPS=$E2E_WORK/frames.txt
   export E2E_WORK
   if [ -n "${E2E_INSIDE_XVFB:-}" ]; then
+    # Two xvfb-run -a starting at once can pick the same display number; the
+    # loser's cookie is then refused by the winner's server. Only a display
+    # that answers counts as started.
+    local tries=0
+    until [ "$(timeout 10 xdotool getdisplaygeometry 2> /dev/null)" = "1024 768" ]; do
+      tries=$((tries + 1))
+      [ $tries -lt 50 ] || { e2e_log "display $DISPLAY does not answer"; exit 1; }
+      sleep 0.1
+    done
     : > "$E2E_WORK/.xvfb-started"
     trap e2e_cleanup EXIT
     trap 'exit 143' TERM INT
@@ -72,15 +81,15 @@ e2e_init() {
   # xvfb-run -a can lose a race for a display number to another X server
   # starting at the same moment: try again when the script never ran.
   local attempt status
-  for attempt in 1 2 3; do
+  for attempt in 1 2 3 4 5; do
     set +e
     E2E_INSIDE_XVFB=1 timeout --kill-after=10 "$E2E_SCENARIO_SECONDS" \
-      xvfb-run -a -s "$E2E_XVFB_SERVER_ARGS" bash "$script" "$@"
+      xvfb-run -a -e "$E2E_WORK/xvfb.err" -s "$E2E_XVFB_SERVER_ARGS" bash "$script" "$@"
     status=$?
     set -e
     [ -f "$E2E_WORK/.xvfb-started" ] && exit "$status"
     e2e_log "Xvfb did not start (attempt $attempt, status $status)"
-    sleep 2
+    sleep $((RANDOM % 3 + 1))
   done
   exit 1
 }
@@ -120,14 +129,37 @@ e2e_preload() {
 
 # e2e_start [SECONDS]: starts the game in the scratch folder; it is killed
 # after SECONDS (default 120) whatever happens. Its pid is E2E_GAME_PID.
+# Returns once the game has its window (or has ended).
 e2e_start() {
-  local seconds=${1:-120}
+  local attempt
+  for attempt in 1 2 3; do
+    e2e_launch "${1:-120}"
+    e2e_until 60 "the game did not reach its window" e2e_started
+    # Under many X servers starting at once the game's connection is now and
+    # then refused although the display answers: that is the machine, not the game.
+    if e2e_running || ! e2e_log_has "PSDLWindow::Create: no video:"; then
+      return 0
+    fi
+    e2e_wait_exit
+    e2e_log "the X server refused the game (attempt $attempt); starting it again"
+    sleep 1
+  done
+}
+
+e2e_started() { ! e2e_running || e2e_log_has "OnCreate" || e2e_log_has "PSDLWindow::Create: no video:"; }
+
+e2e_launch() {
+  local seconds=$1
   local preload
   preload=$(e2e_preload)
   : > "$E2E_STAMPS"
   rm -f "$E2E_WORK/game.pid"
   E2E_STATUS=
   E2E_GAME_PID=
+  # The log of an earlier start is kept aside: waits must see only this one's.
+  if [ -f "$E2E_RUN/Report.html" ]; then
+    mv "$E2E_RUN/Report.html" "$E2E_WORK/Report-$(date +%s%N).html"
+  fi
   # The pid is the game's: sh writes its own and execs through env. The
   # preload reaches only the game, not timeout or the shell.
   (cd "$E2E_RUN" && exec env CI=1 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
