@@ -5,11 +5,15 @@
 // its textures and last the application object each go here, in that order.
 #include "app/GOptions.h"
 #include "app/GTop10Table.h"
+#include "app/scene/GResources.h"
 #include "app/scene/GVWater.h"
 
 // The options record with its Reset values, then the two top-ten tables, cleared.
 GOptions g_Options;
 GTop10Table g_Top10Tables[2];
+
+// The shared textures and models, empty until the first frame loads them.
+GResources g_Resources;
 
 // Constant-initialised: set by the water's constructor below.
 OTexture* g_CausticsTexture = nullptr;

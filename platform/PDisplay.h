@@ -50,6 +50,8 @@ public:
     virtual PWindow* FindThreadWindow() = 0;
     // The window is being destroyed; a display that remembers it drops it.
     virtual void ForgetWindow(PWindow* window) { (void)window; }
+    // The system's mouse pointer over the game's windows; the game draws its own.
+    virtual void ShowSystemCursor(bool shown) { (void)shown; }
 };
 
 // The display through SDL; stays valid for the process.

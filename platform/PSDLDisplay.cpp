@@ -169,3 +169,8 @@ PWindow* PSDLDisplay::FindThreadWindow()
 {
     return PSDLWindow::FromSDLWindow(SDL_GL_GetCurrentWindow());
 }
+
+void PSDLDisplay::ShowSystemCursor(bool shown)
+{
+    SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}

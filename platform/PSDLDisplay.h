@@ -17,6 +17,7 @@ public:
     void SetStyle(PWindow* window, uint32_t style) override;
     void PlaceWindow(PWindow* window, int x, int y, int width, int height) override;
     PWindow* FindThreadWindow() override;
+    void ShowSystemCursor(bool shown) override;
 
 private:
     static SDL_Window* Native(PWindow* window);

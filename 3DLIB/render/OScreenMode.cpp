@@ -256,3 +256,8 @@ void RestoreWindowedStyle()
         static_cast<int>(h));
     g_ScreenModeWindow = nullptr;
 }
+
+void ShowSystemCursor(bool shown)
+{
+    Display().ShowSystemCursor(shown);
+}

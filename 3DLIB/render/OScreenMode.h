@@ -43,3 +43,5 @@ void RestoreWindowedStyle();
 
 // Tests give a fake display; null goes back to the system's.
 void SetScreenModeDisplay(PDisplay* display);
+// Through the same display as the modes.
+void ShowSystemCursor(bool shown);

@@ -292,3 +292,14 @@ TEST(OModelFile, LongTextsAreCutAndTerminated)
     EXPECT_STREQ(model.GetPath(), "ab") << "without a NUL the last byte gives way to one";
 }
 }
+
+TEST(OModelFile, FewerThanThreeVertexIndicesGiveAnEmptyPart)
+{
+    HandMadeChunk chunk;
+    chunk.Begin();
+    chunk.Part({0, 1}, {});
+    ASSERT_TRUE(chunk.Read());
+    ASSERT_EQ(chunk.model.GetMesh().partCount, 1);
+    EXPECT_EQ(chunk.model.GetMesh().parts[0].faceCount, 0);
+    EXPECT_EQ(chunk.model.GetMesh().vertexCount, 4);
+}

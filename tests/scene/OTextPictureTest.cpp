@@ -4,7 +4,7 @@
 #include "render/OGLRenderer.h"
 #include "render/OTextureLoader.h"
 #include "scene/OFontSheet.h"
-#include "PpmPicture.h"
+#include "support/GoldenPicture.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -18,10 +18,6 @@ constexpr int BAND_X = 0;
 constexpr int BAND_Y = 548;
 constexpr int BAND_WIDTH = 640;
 constexpr int BAND_HEIGHT = 220;
-// As the renderer shot: a pixel differs by more than 16 in a channel, and at
-// most 0.5 % of the pixels may.
-constexpr int CHANNEL_TOLERANCE = 16;
-constexpr long MAX_DIFFERING_PERMILLE = 5;
 const std::string GOLDEN = std::string(GLIMMER_SOURCE_DIR) + "/tests/scene/golden/text_shot.ppm";
 
 OPtr<OTexture> LoadSheet(const OFontSheet& sheet)
@@ -98,12 +94,7 @@ TEST(TextPicture, ScreenTextsMatchTheGoldenPicture)
     ASSERT_TRUE(shot.Write("text_shot.ppm"));
     EXPECT_EQ(glyphs[0xE4].corners[0], glyphs['?'].corners[0]);
 
-    const std::optional<PpmPicture> golden = PpmPicture::Read(GOLDEN);
-    ASSERT_TRUE(golden.has_value()) << "no golden picture: make it with tests/scene/golden/make_text_golden.sh";
-    const long differing = shot.CountDiffering(*golden, CHANNEL_TOLERANCE);
-    ASSERT_GE(differing, 0) << "the golden picture has another size";
-    EXPECT_LE(differing * 1000, static_cast<long>(shot.rgb.size() / 3) * MAX_DIFFERING_PERMILLE)
-        << differing << " pixels differ from " << GOLDEN;
+    ExpectLikeGolden(shot, GOLDEN, "tests/scene/golden/make_text_golden.sh");
     renderer.reset();
 }
 } // namespace

@@ -1,8 +1,17 @@
+#include "SharedModels.h"
 #include "SharedTextures.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
 
 namespace {
 int Channel(MkImage& image, int x, int y, int c)
@@ -65,4 +74,32 @@ TEST(SharedTextures, FinishLevelSymbolsTakeTheirColoursTint)
     EXPECT_GT(Channel(red, 20, 128, 0), 2 * Channel(red, 20, 128, 2));
     MkImage joker = DrawLevelUp(6);
     EXPECT_NEAR(Channel(joker, 20, 128, 0), Channel(joker, 20, 128, 2), 3);
+}
+
+// The generated data is made from code alone: two runs give the same bytes.
+TEST(SharedTextures, TwoRunsWriteTheSameBytes)
+{
+    namespace fs = std::filesystem;
+    const fs::path base = fs::temp_directory_path() / ("shared-" + std::to_string(::getpid()));
+    std::vector<std::string> runs;
+    for (const char* run : {"a", "b"}) {
+        const fs::path folder = base / run;
+        fs::create_directories(folder / "data");
+        ASSERT_TRUE(MakeSharedTextures(folder.string()));
+        ASSERT_TRUE(MakeSharedModels(folder.string()));
+        std::string bytes;
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::directory_iterator(folder / "data")) {
+            files.push_back(entry.path().filename());
+        }
+        std::sort(files.begin(), files.end());
+        for (const fs::path& file : files) {
+            std::ifstream in(folder / "data" / file, std::ios::binary);
+            bytes += file.string() + std::string(std::istreambuf_iterator<char>(in), {});
+        }
+        runs.push_back(bytes);
+    }
+    fs::remove_all(base);
+    EXPECT_GT(runs[0].size(), 1000000u);
+    EXPECT_TRUE(runs[0] == runs[1]);
 }

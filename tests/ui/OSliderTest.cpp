@@ -1,5 +1,6 @@
 #include "ui/OSlider.h"
 
+#include "Events.h"
 #include "RecordingControl.h"
 #include "ui/OButton.h"
 #include "ui/OInterface.h"
@@ -75,16 +76,8 @@ protected:
         slider = new TestSlider;
         ui.AddChild(slider);
     }
-    void Move(int x)
-    {
-        bool allow = true;
-        ui.OnMouseMove(x, 50, &allow);
-    }
-    void Key(int key, bool down)
-    {
-        bool allow = true;
-        down ? ui.OnKeyDown(key, &allow) : ui.OnKeyUp(key, &allow);
-    }
+    void Move(int x) { MoveTo(ui, x, 50); }
+    void Key(int key, bool down) { down ? KeyDown(ui, key) : KeyUp(ui, key); }
 
     OInterface ui;
     TestSlider* slider;

@@ -3,6 +3,7 @@
 //   glshot shot OUT.ppm
 //   glshot compare A.ppm B.ppm   (exit 1 when they differ beyond the tolerance)
 // Run the shot where a display is (CI: under Xvfb with SDL_VIDEODRIVER=x11).
+#include "PictureCompare.h"
 #include "PpmPicture.h"
 #include "core/OLog.h"
 #include "core/OWindow.h"
@@ -31,30 +32,6 @@
 namespace {
 constexpr int WIDTH = 160;
 constexpr int HEIGHT = 120;
-// A pixel differs when a channel is off by more than this; the pictures
-// differ when more than MAX_DIFFERING_PERMILLE of the pixels do.
-constexpr int CHANNEL_TOLERANCE = 16;
-constexpr int MAX_DIFFERING_PERMILLE = 5;
-
-int Compare(const std::string& a, const std::string& b)
-{
-    const std::optional<PpmPicture> first = PpmPicture::Read(a);
-    const std::optional<PpmPicture> second = PpmPicture::Read(b);
-    if (!first || !second) {
-        std::fprintf(stderr, "glshot: cannot read %s\n", !first ? a.c_str() : b.c_str());
-        return 2;
-    }
-    if (first->width != second->width || first->height != second->height) {
-        std::fprintf(stderr, "glshot: sizes differ: %dx%d and %dx%d\n", first->width, first->height, second->width,
-            second->height);
-        return 1;
-    }
-    const size_t pixels = first->rgb.size() / 3;
-    const size_t differing = static_cast<size_t>(first->CountDiffering(*second, CHANNEL_TOLERANCE));
-    std::printf("%zu of %zu pixels differ\n", differing, pixels);
-    return differing * 1000 > pixels * MAX_DIFFERING_PERMILLE ? 1 : 0;
-}
-
 // An 8 × 8 checker of two colours, bottom row first.
 void MakeChecker(OTexture& texture)
 {
@@ -177,7 +154,7 @@ int main(int argc, char** argv)
         return Shot(argv[2]);
     }
     if (mode == "compare" && argc == 4) {
-        return Compare(argv[2], argv[3]);
+        return ComparePictureFiles("glshot", argv[2], argv[3]);
     }
     std::fprintf(stderr, "usage: glshot shot OUT.ppm | glshot compare A.ppm B.ppm\n");
     return 2;

@@ -6,6 +6,7 @@
 #include "Manifest.h"
 #include "ModelFiles.h"
 #include "MusicTracks.h"
+#include "SharedModels.h"
 #include "SharedTextures.h"
 #include "SoundEffects.h"
 #include "ToolLog.h"
@@ -60,8 +61,7 @@ int main(int argc, char** argv)
         }
     }
     if (!MakeLevelConfig(out) || !MakeFontSheets(out) || !MakeSharedTextures(out) || !MakeSoundEffects(out)
-        || !MakeMusicTracks(out) || !MakeCaustics(out)
-        || !MakeModelFiles(out)) {
+        || !MakeMusicTracks(out) || !MakeCaustics(out) || !MakeModelFiles(out) || !MakeSharedModels(out)) {
         return 1;
     }
     return 0;

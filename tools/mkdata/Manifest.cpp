@@ -33,12 +33,44 @@ const std::vector<MkFile>& MkManifest()
                                              "256 x 256"},
         {"DATA/f_arc.jpg", "arcade sea floor: baseline colour JPEG 512 x 512, cool sand"},
         {"DATA/f_str.jpg", "strategy sea floor: baseline colour JPEG 512 x 512, warm sand"},
-        {"DATA/caustics.bmp", "caustics: 24-bit BMP, 256 x 256, a dim soft web of light on black that tiles without "
-                              "seams; added on texture unit 1 over the pool floor, sphere-mapped"},
+        // The shared models, by their index in the game's table; every file one group.
+        {"data/gsphere.yrn", "model 0: chunk 40 at entry 0, first child a ball of radius 1 (~200 triangles) with normals and "
+                             "material 0"},
+        {"data/white.yrn", "model 1: chunk 40 at entry 0, first child a ball of radius 1 with material 0"},
+        {"data/empty.yrn", "models 2 and 3: chunk 40 at entry 0, first child a ball of radius 1 whose material 0 has its own "
+                           "texture in slot 0"},
+        {"data/bomb.yrn", "model 6: chunk 40 at entry 0, first child the ball (material 0), the bomb symbol on +z"},
+        {"data/bondc.yrn", "model 7: chunk 40 at entry 0, first child the ball (material 0), a cross on +z"},
+        {"data/boneb.yrn", "model 8: chunk 40 at entry 0, first child the ball (material 0), a bomb in rays on +z"},
+        {"data/bonsuper.yrn", "model 9: chunk 40 at entry 0, first child the ball (material 0), a lightning mark on +z"},
+        {"data/turtle.yrn", "model 10: chunk 40 at entry 0, first child the ball (material 0), a turtle on +z"},
+        {"data/bonrep.yrn", "model 11: chunk 40 at entry 0, first child the ball (material 0), three colour bands on +z"},
+        {"data/stone.yrn", "model 12: chunk 40 at entry 0, first child a rounded stone with material 0 and a grain texture"},
+        {"data/stone2.yrn", "model 13: chunk 40 at entry 0, first child a second rounded stone with material 0"},
+        {"data/x2.yrn", "model 14: chunk 40 at entry 0, first child the ball (material 0), a times-two sign on +z"},
+        {"data/level_up.yrn", "model 15: chunk 40 at entry 0, first child a textured ball whose material 0 takes the lu pictures"},
+        {"data/path.yrn", "model 16: chunk 40 at entry 0, first child the ball (material 0), a row of dots on +z"},
+        {"data/bonrem.yrn", "model 17: chunk 40 at entry 0, first child the ball (material 0), a double arrow with a move track "
+                            "(38)"},
+        {"data/flower_r.yrn", "model 18: chunk 40 at entry 0, a cup of petals on a stalk, y up; move and turn tracks: one unit a "
+                              "bounce, at rest at 0 and 1"},
+        {"data/lnd_str.yrn", "model 19: chunk 40 at entry 0, rocks and kelp round the pool; swaying kelp (turn tracks 39)"},
+        {"data/lnd_arc.yrn", "model 20: chunk 40 at entry 0, rocks round the pool"},
+        {"data/menu.yrn", "model 21: chunk 40 at entry 0, first child a textured plate whose material 0 slot 0 holds three frames "
+                          "side by side, u over the first third"},
+        {"data/dragonfly.yrn", "model 22: chunk 40 at entry 0, body along +x, four translucent wings with beat tracks (39)"},
+        {"DATA/fish1_1.yrn", "model 23: chunk 40 at entry 0, long fish heading -x, tail wag track (39)"},
+        {"DATA/fish1_2.yrn", "model 24: chunk 40 at entry 0, long fish heading -x, tail wag track (39)"},
+        {"DATA/fish1_3.yrn", "model 25: chunk 40 at entry 0, long fish heading -x, tail wag track (39)"},
+        {"DATA/fish2_1.yrn", "model 26: chunk 40 at entry 0, round fish heading -x, tail wag track (39)"},
+        {"DATA/fish2_2.yrn", "model 27: chunk 40 at entry 0, round fish heading -x, tail wag track (39)"},
+        {"DATA/fish2_3.yrn", "model 28: chunk 40 at entry 0, round fish heading -x, tail wag track (39)"},
         {"data/kit_group.yrn", "model kit proof: chunk 40 \"kit_group\" of three textured parts (30) \"kit_box\", "
                                "\"kit_ball\", \"kit_pillar\", one rotation track (39) on the group"},
         {"data/kit_nested.yrn", "model kit proof: chunk 40 \"kit_nested\" of 30 \"kit_floor\" (vertex track 42), "
                                 "40 \"kit_middle\" (30 \"kit_inner_box\", tracks 38 and 43), 30 \"kit_plane\""},
+        {"DATA/caustics.bmp", "caustics: 24-bit BMP, 256 x 256, a dim soft web of light on black that tiles without "
+                              "seams; added on texture unit 1 over the pool floor, sphere-mapped"},
         // Loaded by GLoadSoundList (0-42) and played by id; each 50-800 ms, peak about -3 dBFS.
         {"SOUNDS\\0.wav", "16-bit mono 22,050 Hz PCM, a plain bubble rises"},
         {"SOUNDS\\1.wav", "16-bit mono 22,050 Hz PCM, a remove-line bubble rises"},

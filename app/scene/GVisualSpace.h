@@ -1,0 +1,155 @@
+#pragma once
+
+#include "core/O3D.h"
+#include "game/GIVisualSpace.h"
+#include "render/OCamera.h"
+#include "render/OLight.h"
+#include "render/OVideoBuffer.h"
+#include "scene/OGroupModel.h"
+#include "scene/OModel.h"
+#include "scene/OText.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class GGrid;
+class GVBubble;
+class GVGun;
+class GVPath;
+class GVScore;
+class GVTryLeft;
+class OGLRenderer;
+class OWindow;
+class PWindow;
+
+// What the scene needs of its owner beyond the window: opening the main menu
+// when the menu object is clicked, and the renderer to draw with (the engine's
+// OpenGL one unless a test hands in another; null draws nothing).
+struct GSceneHooks {
+    std::function<void()> menuFromScene;
+    std::function<std::unique_ptr<OGLRenderer>()> makeRenderer;
+};
+
+// The game's one 3D scene: camera, lights, landscape, flower, menu object,
+// cursors and banners. The rules' visuals register in its lists and pointers;
+// it never owns them.
+class GVisualSpace : public GIVisualSpace {
+public:
+    static constexpr int WATER_CELLS = 64;
+    static constexpr double SHORT_MESSAGE_MS = 1500.0;
+    static constexpr double LONG_MESSAGE_MS = 3500.0;
+
+    // The first construction of the process switches to full screen and
+    // makes the renderer; without acceleration the process ends with 255.
+    GVisualSpace(OWindow* window, GSceneHooks hooks);
+    // Deletes the renderer (giving the desktop its mode back) and shows the
+    // system cursor again; registered visuals are not deleted.
+    ~GVisualSpace() override;
+    GVisualSpace(const GVisualSpace&) = delete;
+    GVisualSpace& operator=(const GVisualSpace&) = delete;
+
+    // The frame buffer the renderer is opened with; the window must be
+    // created with it (OWindow::SetGLRequest), for its format cannot change.
+    static OVideoBuffer RendererRequest();
+
+    void SetGrid(GGrid* g) { grid = g; }
+    void SetupLevelVisuals(GGame* g, int fieldWidth, int fieldHeight, bool isArcade);
+    void LoadArcadeBackground();
+    void LoadStrategyBackground();
+
+    // One step of a banner's scale animation.
+    void AnimateBanner(OText& text, double& scale, double& step, double dt);
+
+    void AddBubbleVisual(GVBubble* visual);
+    void RemoveBubbleVisual(GVBubble* visual);
+    void AddScoreText(GVScore* text);
+    void AttachGun(GVGun* gun);
+    void AttachTryLeft(GVTryLeft* display) { tryLeft = display; }
+    void DetachTryLeft(GVTryLeft*) { tryLeft = nullptr; }
+    void SetPath(GVPath* line) { aimingLine = line; }
+    void ShowBonusHint(int kind, int colour);
+    void PlaySceneAnimation();
+
+    // What the rules call.
+    void AttachGame(GGame* g) override { game = g; }
+    bool BlocksGameUpdate() const override;
+    bool IsBannerShowing() const override { return messageBanner.active != 0; }
+    void SetupLevel(GGame* g, int w, int h, bool isArcade) override;
+    void ResetScene() override;
+    void ShowLevelNumber(int level) override;
+    void ShrinkLevelBanner() override;
+    void ShowLevelDone(int coloursLeft) override;
+    void ShrinkMessage() override;
+    void ShowLost() override;
+    void ShowPause() override;
+    void EndPause() override;
+    void StopParticleStreams() override;
+    void AddBonusIcon(int kind, int colour) override;
+    void RemoveBonusIcon(int kind) override;
+    void ClearBonusIcons() override;
+    void VanishBonusIcons() override;
+    void SplashAt(double x, double y, double amount) override;
+    void SetFishCount(int n) override { fishCount = n; }
+    void SetSceneParam(int chance) override { burstChance = chance; }
+
+    std::unique_ptr<GIVBubble> CreateBubbleVisual(int kind) override;
+    std::unique_ptr<GIVGun> CreateGunVisual() override;
+    std::unique_ptr<GIVPath> CreatePathVisual() override;
+    std::unique_ptr<GIVTryLeft> CreateTryLeftVisual() override;
+    std::unique_ptr<GIVScore> CreateScoreVisual() override;
+
+    OCamera camera;
+    GGame* game = nullptr;
+    OGroupModel backgroundModel;
+    OGroupModel flowerModel;
+    OGroupModel menuModel;
+    OLight lightA{0};
+    OLight lightB{0};
+    OModel gameCursor;
+    OModel screenCursor;
+    bool paused = false;
+    int fishCount = 3;
+    OWindow* owner = nullptr;
+    bool arcade = false;
+    GGrid* grid = nullptr;
+    int fieldWidth = 0;
+    int fieldHeight = 0;
+    int waterColumns = 0;
+    int waterRows = 0;
+    bool visible = true;
+    OText levelBanner;
+    OText messageBanner;
+    double messageTime = 0.0;
+    double bannerScale = 0.0;
+    double bannerStep = 0.0;
+    double messageScale = 0.0;
+    double messageStep = 0.0;
+    std::vector<GVBubble*> bubbleVisuals;
+    std::vector<GVScore*> scoreTexts;
+    GVGun* launcher = nullptr;
+    GVPath* aimingLine = nullptr;
+    GVTryLeft* tryLeft = nullptr;
+    // The dragonfly's burst chance per mille, until the dragonfly holds it.
+    int burstChance = 1000;
+
+private:
+    void SetupBackground(bool isArcade);
+    void SetupFont(OText& banner, float charSize);
+
+    GSceneHooks hooks;
+};
+
+// The one scene, made by the application's create hook.
+extern GVisualSpace* g_Scene;
+// The one renderer, made by the first construction and deleted by the scene.
+extern OGLRenderer* g_SceneRenderer;
+// The main window's system window, stored by every construction.
+extern PWindow* g_SceneWindow;
+
+// Switches the display of the scene's window (frequency 0: any rate).
+void SetDisplayMode(int bits, int width, int height, int frequency, bool fullScreen);
+
+// Lays the node flat on the water pointing along direction; (0, 0) changes nothing.
+void AlignXAxis(O3D& node, const float direction[2]);
+int IAbs(const int& v);

@@ -1,0 +1,165 @@
+// What the game rules and the visuals call on the scene: banners, the bonus
+// bar's forwards, the registration lists, attachments and the reset between
+// levels.
+#include "app/scene/GVisualSpace.h"
+
+#include <algorithm>
+
+namespace {
+constexpr float BANNER_X = 512.0f;
+constexpr float BANNER_Y = 384.0f;
+constexpr double BANNER_RATE = 0.2;
+constexpr double HIDDEN_SCALE = 0.01;
+constexpr double FULL_SCALE = 1.0;
+constexpr double GROW = 0.01;
+constexpr double GROW_FAST = 0.03;
+constexpr double SHRINK = -0.01;
+constexpr double LOST_MESSAGE_SCALE = 0.3;
+
+void ShowCentred(OText& banner)
+{
+    banner.active = 1;
+    banner.alignment = 1;
+    banner.SetPosition(OVector3(BANNER_X, BANNER_Y, 0.0f));
+}
+} // namespace
+
+void GVisualSpace::AnimateBanner(OText& text, double& scale, double& step, double dt)
+{
+    if (text.active == 0) {
+        return;
+    }
+    scale += BANNER_RATE * dt * step;
+    if (scale >= FULL_SCALE) {
+        scale = FULL_SCALE;
+        step = 0.0;
+    }
+    if (scale <= HIDDEN_SCALE) {
+        scale = HIDDEN_SCALE;
+        step = 0.0;
+        text.active = 0;
+    }
+    text.SetScale(static_cast<float>(scale));
+}
+
+void GVisualSpace::ShowLevelNumber(int level)
+{
+    ShowCentred(levelBanner);
+    levelBanner.Printf("LEVEL %d", level + 1);
+    bannerScale = HIDDEN_SCALE;
+    bannerStep = GROW;
+}
+
+void GVisualSpace::ShowLost()
+{
+    ShrinkMessage();
+    messageScale = LOST_MESSAGE_SCALE;
+    ShowCentred(levelBanner);
+    levelBanner.SetText("Leider verloren :-)");
+    bannerScale = HIDDEN_SCALE;
+    bannerStep = GROW;
+}
+
+void GVisualSpace::ShowPause()
+{
+    ShowCentred(levelBanner);
+    levelBanner.SetText("Pause...");
+    bannerScale = HIDDEN_SCALE;
+    bannerStep = GROW;
+    paused = true;
+}
+
+void GVisualSpace::EndPause()
+{
+    levelBanner.active = 1;
+    bannerScale = FULL_SCALE;
+    bannerStep = SHRINK;
+    paused = false;
+}
+
+void GVisualSpace::ShrinkLevelBanner()
+{
+    bannerScale = FULL_SCALE;
+    bannerStep = SHRINK;
+}
+
+void GVisualSpace::ShowLevelDone(int coloursLeft)
+{
+    ShowCentred(messageBanner);
+    if (coloursLeft >= 1) {
+        // 0xF3 is the font's u with diaeresis.
+        messageBanner.Printf("%d Farben \xF3" "brig!", coloursLeft);
+        messageTime = SHORT_MESSAGE_MS;
+    } else {
+        messageBanner.SetText("Level geschafft!");
+        messageTime = LONG_MESSAGE_MS;
+    }
+    messageScale = GROW_FAST;
+    messageStep = GROW_FAST;
+}
+
+void GVisualSpace::ShrinkMessage()
+{
+    messageScale = FULL_SCALE;
+    messageStep = SHRINK;
+}
+
+bool GVisualSpace::BlocksGameUpdate() const
+{
+    // The fade cover of a level change holds the game; it is not built yet.
+    return false;
+}
+
+// The bonus bar and the particle streams are not built yet: their forwards
+// change nothing.
+void GVisualSpace::AddBonusIcon(int, int) {}
+void GVisualSpace::RemoveBonusIcon(int) {}
+void GVisualSpace::ClearBonusIcons() {}
+void GVisualSpace::VanishBonusIcons() {}
+void GVisualSpace::ShowBonusHint(int, int) {}
+void GVisualSpace::StopParticleStreams() {}
+void GVisualSpace::SplashAt(double, double, double) {}
+
+void GVisualSpace::AddBubbleVisual(GVBubble* visual)
+{
+    if (std::find(bubbleVisuals.begin(), bubbleVisuals.end(), visual) == bubbleVisuals.end()) {
+        bubbleVisuals.push_back(visual);
+    }
+}
+
+void GVisualSpace::RemoveBubbleVisual(GVBubble* visual)
+{
+    const auto found = std::find(bubbleVisuals.begin(), bubbleVisuals.end(), visual);
+    if (found != bubbleVisuals.end()) {
+        bubbleVisuals.erase(found);
+    }
+}
+
+void GVisualSpace::AddScoreText(GVScore* text)
+{
+    if (std::find(scoreTexts.begin(), scoreTexts.end(), text) == scoreTexts.end()) {
+        scoreTexts.push_back(text);
+    }
+}
+
+void GVisualSpace::AttachGun(GVGun* gun)
+{
+    // Placing the streams, the bonus bar and the next bubble by the launcher
+    // comes with their visuals.
+    launcher = gun;
+}
+
+void GVisualSpace::ResetScene()
+{
+    std::vector<GVBubble*>().swap(bubbleVisuals);
+    std::vector<GVScore*>().swap(scoreTexts);
+    launcher = nullptr;
+    aimingLine = nullptr;
+    tryLeft = nullptr;
+    StopParticleStreams();
+}
+
+void GVisualSpace::PlaySceneAnimation()
+{
+    (void)flowerModel.PlayRange(0.0f, 1.0f, -1.0f);
+}

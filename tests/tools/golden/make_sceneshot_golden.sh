@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Makes the golden picture of sceneshot from the current build:
+#   tests/tools/golden/make_sceneshot_golden.sh [BUILD]   (default: build)
+# Look at the new picture before committing it.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "${1:-$here/../../../build}" && pwd)
+cmake --build "$build" --target sceneshot mkdata_output > /dev/null
+SDL_VIDEODRIVER=x11 timeout --kill-after=10 120 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
+  "$build/tools/sceneshot/sceneshot" shot "$build/run" "$here/../sceneshot_golden.ppm"
+echo "wrote $(cd "$here/.." && pwd)/sceneshot_golden.ppm"

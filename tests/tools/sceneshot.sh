@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# sceneshot draws every shared model and texture from the generated run folder
+# in a real X window (Xvfb); the reduced picture matches the golden one within
+# the comparison's tolerance. New goldens: tests/tools/golden/make_sceneshot_golden.sh.
+set -euo pipefail
+tool=$1
+here=$(cd "$(dirname "$0")" && pwd)
+golden=$here/sceneshot_golden.ppm
+run=$(cd "$(dirname "$tool")/../../run" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+if ! command -v xvfb-run > /dev/null; then
+  echo "SKIP: no xvfb-run"
+  exit 77
+fi
+SDL_VIDEODRIVER=x11 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" timeout --kill-after=10 120 \
+  xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$tool" shot "$run" shot.ppm || fail "the shot did not run"
+head -c 15 shot.ppm | grep -q "256 192" || fail "the picture is not reduced 4:1"
+"$tool" compare shot.ppm "$golden" || fail "the picture differs from the golden one"
+# Without the data nothing is drawn.
+mkdir empty
+if SDL_VIDEODRIVER=x11 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" timeout --kill-after=10 120 \
+  xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$tool" shot empty none.ppm 2> err.txt; then
+  fail "a shot without data passed"
+fi
+grep -q "do not load" err.txt || fail "no reason for the missing data"
+echo "sceneshot: ok"

@@ -1,0 +1,205 @@
+// Draws every shared model and texture of the game in a grid through the
+// renderer in a real window, reduces the frame 4:1 and saves it as a binary
+// PPM; compares two such pictures.
+//   sceneshot shot RUNDIR OUT.ppm   (RUNDIR holds the generated data/)
+//   sceneshot compare A.ppm B.ppm   (exit 1 when they differ beyond the tolerance)
+// Run the shot where a display is (CI: under Xvfb with SDL_VIDEODRIVER=x11).
+#include "PictureCompare.h"
+#include "PpmPicture.h"
+#include "app/scene/GResources.h"
+#include "core/OLog.h"
+#include "core/OWindow.h"
+#include "render/OBlend.h"
+#include "render/OCamera.h"
+#include "render/OGLRenderer.h"
+#include "render/OLight.h"
+#include "render/OPixelFormat.h"
+#include "render/OVideoBuffer.h"
+#include "scene/BuildGridMesh.h"
+#include "scene/OGroupModel.h"
+
+#include <GL/gl.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+constexpr int WIDTH = 1024;
+constexpr int HEIGHT = 768;
+constexpr int COLUMNS = 8;
+constexpr int ROWS = 6;
+constexpr int CELL = 128;
+constexpr int REDUCTION = 4;
+constexpr float QUARTER_TURN = 1.5707964f;
+
+class ShotWindow : public OWindow {
+public:
+    ShotWindow() : OWindow(nullptr, 0, 0, -1, -1) {}
+    bool OnCreate() override { return GetHandle() != nullptr; }
+};
+
+// The cell of grid index i, counted from the top left.
+void CellCamera(OCamera& camera, int i, bool clearColour)
+{
+    const int x = (i % COLUMNS) * CELL;
+    const int y = HEIGHT - (i / COLUMNS + 1) * CELL;
+    camera.SetViewport(x, y, CELL, CELL);
+    camera.SetClearFlags(clearColour ? (OCamera::CLEAR_COLOR | OCamera::CLEAR_DEPTH) : OCamera::CLEAR_DEPTH);
+}
+
+// Seen from the front and a little above, filling the cell.
+void DrawModel(OGLRenderer& renderer, OCamera& camera, OLight& light, OModel& model, short index)
+{
+    // The files with a turned local frame stand up again, as the scene shows them.
+    const O3D saved = model;
+    if (index >= GResources::MODEL_MENU) {
+        model.RotateX(QUARTER_TURN);
+    }
+    float radius = 1.0f;
+    OVector3 centre;
+    model.GetBoundingSphere(radius, centre);
+    // The sphere is the mesh's; a local frame scales what is drawn.
+    if (model.GetLocalMatrix() != nullptr) {
+        radius *= model.GetLocalMatrix()->GetColumn(0).Length();
+        centre = model.GetLocalMatrix()->TransformPoint(centre);
+    }
+    if (radius <= 0.0f) {
+        radius = 1.0f;
+    }
+    const OVector3 eye = centre + OVector3(0.0f, radius * 0.6f, radius * 2.6f);
+    camera.frame.SetIdentity();
+    camera.SetPosition(eye);
+    camera.LookAt(centre, OVector3(0.0f, 1.0f, 0.0f));
+    camera.SetProjection(0.0f, 0.0f, radius * 0.2f, radius * 10.0f, true);
+    camera.SetFov(45.0f);
+    renderer.SetCamera(&camera);
+    renderer.SetLight(&light);
+    model.Update(350.0f);
+    model.Draw();
+    static_cast<O3D&>(model) = saved;
+}
+
+// A texture as it is, on a flat square over a dark checker.
+void DrawTexture(OGLRenderer& renderer, OCamera& camera, const OPtr<OTexture>& texture)
+{
+    camera.frame.SetIdentity();
+    camera.SetPosition(OVector3(0.0f, 0.0f, 10.0f));
+    camera.SetProjection(2.2f, 2.2f, 1.0f, 100.0f, false);
+    renderer.SetCamera(&camera);
+    OModel square;
+    BuildGridMesh(square, 2.0f, 2.0f, 1, 1, 1.0f, 1.0f);
+    OMaterial* material = square.GetMaterial(0);
+    material->flags &= ~OMaterial::FLAG_LIT;
+    material->GetDiffuse().Set(1.0f, 1.0f, 1.0f, 1.0f);
+    material->GetAmbient().Set(1.0f, 1.0f, 1.0f, 1.0f);
+    // Shares the picture without the game's sphere mapping or adding.
+    OPtr<OTexture> plain(new OTexture(*texture));
+    plain->flagsLow = 3;
+    plain->flagsHigh = 1;
+    material->AddTexture(plain);
+    OPtr<O3DState> blend(new OBlend());
+    blend->enabled = 1;
+    square.AddState(blend);
+    square.Draw();
+}
+
+PpmPicture Reduce(const PpmPicture& full)
+{
+    PpmPicture small;
+    small.width = full.width / REDUCTION;
+    small.height = full.height / REDUCTION;
+    small.rgb.resize(static_cast<size_t>(small.width) * small.height * 3);
+    for (int y = 0; y < small.height; ++y) {
+        for (int x = 0; x < small.width; ++x) {
+            for (int c = 0; c < 3; ++c) {
+                int sum = 0;
+                for (int dy = 0; dy < REDUCTION; ++dy) {
+                    for (int dx = 0; dx < REDUCTION; ++dx) {
+                        const size_t at = (static_cast<size_t>(y * REDUCTION + dy) * full.width
+                                              + static_cast<size_t>(x * REDUCTION + dx)) * 3 + c;
+                        sum += full.rgb[at];
+                    }
+                }
+                small.rgb[(static_cast<size_t>(y) * small.width + x) * 3 + c] =
+                    static_cast<unsigned char>(sum / (REDUCTION * REDUCTION));
+            }
+        }
+    }
+    return small;
+}
+
+int Shot(const std::string& runDir, const std::string& out)
+{
+    const std::string path = std::filesystem::absolute(out).string();
+    std::error_code error;
+    std::filesystem::current_path(runDir, error);
+    if (error) {
+        std::fprintf(stderr, "sceneshot: cannot enter %s\n", runDir.c_str());
+        return 2;
+    }
+    OVideoBuffer request;
+    request.colorBits = 24;
+    request.depthBits = 24;
+    ShotWindow window;
+    window.SetGLRequest(OPixelFormat::ToGLAttributes(request));
+    if (!window.Create("Glimmerdeep resources", "sceneshot", WIDTH, HEIGHT, 0)) {
+        std::fprintf(stderr, "sceneshot: no window\n");
+        return 2;
+    }
+    window.Show();
+    OGLRenderer renderer;
+    if (!renderer.Open(&window, &request)) {
+        std::fprintf(stderr, "sceneshot: the renderer did not open\n");
+        return 2;
+    }
+    GResources resources;
+    if (!resources.Load()) {
+        std::fprintf(stderr, "sceneshot: the shared resources do not load from %s\n", runDir.c_str());
+        return 2;
+    }
+
+    OCamera camera;
+    camera.enabled = 1;
+    camera.SetClearColor(0.04f, 0.14f, 0.2f, 1.0f);
+    OLight light(0);
+    light.enabled = 1;
+    light.frame.SetIdentity();
+    light.SetAxis(2, OVector3(-0.4f, -0.6f, -0.7f));
+    light.SetAmbient(0.25f, 0.25f, 0.25f, 1.0f);
+    light.SetDiffuse(1.0f, 0.97f, 0.9f, 1.0f);
+    light.SetSpecular(1.0f, 1.0f, 1.0f, 1.0f);
+
+    int cell = 0;
+    for (short i = 0; i < GResources::MODEL_COUNT; ++i, ++cell) {
+        CellCamera(camera, cell, cell == 0);
+        DrawModel(renderer, camera, light, *resources.GetModel(i), i);
+    }
+    for (short i = 0; i < GResources::TEXTURE_COUNT; ++i, ++cell) {
+        CellCamera(camera, cell, false);
+        DrawTexture(renderer, camera, resources.GetTexture(i));
+    }
+    glFinish();
+    glReadBuffer(g_FrameBufferFormat.doubleBuffered != 0 ? GL_BACK : GL_FRONT);
+    const PpmPicture picture = Reduce(PpmPicture::ReadFrameBuffer(0, 0, WIDTH, HEIGHT));
+    renderer.Present(false);
+    if (!picture.Write(path)) {
+        std::fprintf(stderr, "sceneshot: cannot write %s\n", path.c_str());
+        return 2;
+    }
+    return 0;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "shot" && argc == 4) {
+        return Shot(argv[2], argv[3]);
+    }
+    if (mode == "compare" && argc == 4) {
+        return ComparePictureFiles("sceneshot", argv[2], argv[3]);
+    }
+    std::fprintf(stderr, "usage: sceneshot shot RUNDIR OUT.ppm | sceneshot compare A.ppm B.ppm\n");
+    return 2;
+}
