@@ -229,6 +229,10 @@ bool OModel::ReadPart(OChunkReader& reader, OModelPart& part, int partIndex)
     }
     const int faceCount = static_cast<int>(std::min<uint32_t>(n / 3, INT_MAX / 3));
     std::vector<int32_t> vertexIndices(3 * static_cast<size_t>(faceCount));
+    // One or two indices make no face: the part stays empty.
+    if (faceCount == 0) {
+        return part.SetFaceCount(0);
+    }
     if (!part.SetFaceCount(faceCount) || !reader.ReadField(vertexIndices.data(), static_cast<uint32_t>(vertexIndices.size()))) {
         g_Log.Error("OModel::Read: can't read the faces of part %d of %s", partIndex, reader.GetFileName().c_str());
         return false;

@@ -292,3 +292,16 @@ TEST(OModelFile, LongTextsAreCutAndTerminated)
     EXPECT_STREQ(model.GetPath(), "ab") << "without a NUL the last byte gives way to one";
 }
 }
+
+TEST(OModelFile, FewerThanThreeVertexIndicesGiveAnEmptyPart)
+{
+    HandMadeChunk chunk;
+    chunk.Begin();
+    // The writer keeps pointers to the index arrays until it saves.
+    const std::vector<int32_t> v = {0, 1};
+    chunk.Part(v, {});
+    ASSERT_TRUE(chunk.Read());
+    ASSERT_EQ(chunk.model.GetMesh().partCount, 1);
+    EXPECT_EQ(chunk.model.GetMesh().parts[0].faceCount, 0);
+    EXPECT_EQ(chunk.model.GetMesh().vertexCount, 4);
+}

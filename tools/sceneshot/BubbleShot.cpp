@@ -94,12 +94,12 @@ void DrawCell(OGLRenderer& renderer, OCamera& camera, OLight& light, GVBubble& v
 
 int BubbleShot(const std::string& runDir, const std::string& out)
 {
-    ShotContext shot;
-    if (!shot.Open(runDir, out, "Glimmerdeep bubbles", WIDTH, HEIGHT)) {
+    const std::string path = std::filesystem::absolute(out).string();
+    ShotWindow window;
+    OGLRenderer renderer;
+    if (!OpenShot(runDir, "Glimmerdeep bubbles", window, renderer, WIDTH, HEIGHT)) {
         return 2;
     }
-    OGLRenderer& renderer = shot.renderer;
-    const std::string& path = shot.outPath;
     if (!g_Resources.Load()) {
         std::fprintf(stderr, "sceneshot: the shared resources do not load from %s\n", runDir.c_str());
         return 2;

@@ -1,7 +1,9 @@
 // Draws every shared model and texture of the game in a grid through the
 // renderer in a real window, reduces the frame 4:1 and saves it as a binary
-// PPM; compares two such pictures.
+// PPM; draws the screens the same way, four reduced shots in a 2 x 2 sheet;
+// compares two such pictures.
 //   sceneshot shot RUNDIR OUT.ppm   (RUNDIR holds the generated data/)
+//   sceneshot screens RUNDIR OUT.ppm
 //   sceneshot bubbles RUNDIR OUT.ppm (the bubble visuals, full size)
 //   sceneshot compare A.ppm B.ppm   (exit 1 when they differ beyond the tolerance)
 // Run the shot where a display is (CI: under Xvfb with SDL_VIDEODRIVER=x11).
@@ -10,6 +12,11 @@
 #include "ShotContext.h"
 #include "PpmPicture.h"
 #include "app/scene/GResources.h"
+#include "app/screens/GClosingWnd.h"
+#include "app/screens/GIScreenOwner.h"
+#include "app/screens/GIntroWnd.h"
+#include "app/screens/GMenuWnd.h"
+#include "app/screens/GQuitTheGameWnd.h"
 #include "core/OLog.h"
 #include "core/OWindow.h"
 #include "render/OBlend.h"
@@ -20,10 +27,13 @@
 #include "render/OVideoBuffer.h"
 #include "scene/BuildGridMesh.h"
 #include "scene/OGroupModel.h"
+#include "ui/O3DInterface.h"
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <filesystem>
 #include <string>
 
@@ -126,14 +136,97 @@ PpmPicture Reduce(const PpmPicture& full)
     return small;
 }
 
-int Shot(const std::string& runDir, const std::string& out)
+PpmPicture ReadFrame()
 {
-    ShotContext shot;
-    if (!shot.Open(runDir, out, "Glimmerdeep resources", WIDTH, HEIGHT)) {
+    glFinish();
+    glReadBuffer(g_FrameBufferFormat.doubleBuffered != 0 ? GL_BACK : GL_FRONT);
+    return PpmPicture::ReadFrameBuffer(0, 0, WIDTH, HEIGHT);
+}
+
+// The screens ask nothing of it here.
+class QuietOwner : public GIScreenOwner {
+public:
+    void SetFinishedScreen(GInterface*) override {}
+    void Dispatch(int) override {}
+    void ApplyResolution() override {}
+    int GetClientWidth() const override { return WIDTH; }
+    int GetClientHeight() const override { return HEIGHT; }
+};
+
+// A screen on its own root, read from the run folder, updated frames times by
+// frameMs and drawn by its own Draw over a cleared frame; null when its Init
+// fails.
+template <class Screen>
+std::optional<PpmPicture> ShootScreen(QuietOwner& owner, float frameMs, int frames, int keep, int command)
+{
+    O3DInterface root;
+    root.SetViewportSize(WIDTH, HEIGHT);
+    auto* screen = new Screen();
+    root.AddChild(screen);
+    if (!screen->Init(&owner, keep, command)) {
+        return std::nullopt;
+    }
+    for (int i = 0; i < frames; ++i) {
+        root.Update(frameMs);
+    }
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    screen->Draw();
+    return Reduce(ReadFrame());
+}
+
+int Screens(const std::string& runDir, const std::string& out)
+{
+    const std::string path = std::filesystem::absolute(out).string();
+    ShotWindow window;
+    OGLRenderer renderer;
+    if (!OpenShot(runDir, "Glimmerdeep screens", window, renderer, WIDTH, HEIGHT)) {
         return 2;
     }
-    OGLRenderer& renderer = shot.renderer;
-    const std::string& path = shot.outPath;
+    QuietOwner owner;
+    // The program shows the intro first, and the intro sets the UI camera up
+    // for every later screen.
+    GIntroWnd::SetupCamera(WIDTH, HEIGHT);
+    const std::optional<PpmPicture> shots[] = {
+        ShootScreen<GIntroWnd>(owner, 1000.0f, 1, 0, 17),
+        ShootScreen<GMenuWnd>(owner, 100.0f, 10, 1, 0),
+        ShootScreen<GQuitTheGameWnd>(owner, 100.0f, 10, 1, 0),
+        ShootScreen<GClosingWnd>(owner, 100.0f, 10, 1, 0),
+    };
+    PpmPicture sheet;
+    sheet.width = 2 * WIDTH / REDUCTION;
+    sheet.height = 2 * HEIGHT / REDUCTION;
+    sheet.rgb.resize(static_cast<size_t>(sheet.width) * sheet.height * 3);
+    for (int i = 0; i < 4; ++i) {
+        if (!shots[i]) {
+            std::fprintf(stderr, "sceneshot: the screens do not load from %s\n", runDir.c_str());
+            return 2;
+        }
+        const PpmPicture& shot = *shots[i];
+        for (int y = 0; y < shot.height; ++y) {
+            const size_t from = static_cast<size_t>(y) * shot.width * 3;
+            const size_t to = (static_cast<size_t>(y + (i / 2) * shot.height) * sheet.width
+                                  + static_cast<size_t>((i % 2) * shot.width)) * 3;
+            std::copy(shot.rgb.begin() + static_cast<long>(from),
+                shot.rgb.begin() + static_cast<long>(from + shot.width * 3), sheet.rgb.begin() + static_cast<long>(to));
+        }
+    }
+    renderer.Present(false);
+    if (!sheet.Write(path)) {
+        std::fprintf(stderr, "sceneshot: cannot write %s\n", path.c_str());
+        return 2;
+    }
+    return 0;
+}
+
+int Shot(const std::string& runDir, const std::string& out)
+{
+    const std::string path = std::filesystem::absolute(out).string();
+    ShotWindow window;
+    OGLRenderer renderer;
+    if (!OpenShot(runDir, "Glimmerdeep resources", window, renderer, WIDTH, HEIGHT)) {
+        return 2;
+    }
     GResources resources;
     if (!resources.Load()) {
         std::fprintf(stderr, "sceneshot: the shared resources do not load from %s\n", runDir.c_str());
@@ -160,9 +253,7 @@ int Shot(const std::string& runDir, const std::string& out)
         CellCamera(camera, cell, false);
         DrawTexture(renderer, camera, resources.GetTexture(i));
     }
-    glFinish();
-    glReadBuffer(g_FrameBufferFormat.doubleBuffered != 0 ? GL_BACK : GL_FRONT);
-    const PpmPicture picture = Reduce(PpmPicture::ReadFrameBuffer(0, 0, WIDTH, HEIGHT));
+    const PpmPicture picture = Reduce(ReadFrame());
     renderer.Present(false);
     if (!picture.Write(path)) {
         std::fprintf(stderr, "sceneshot: cannot write %s\n", path.c_str());
@@ -178,12 +269,16 @@ int main(int argc, char** argv)
     if (mode == "shot" && argc == 4) {
         return Shot(argv[2], argv[3]);
     }
+    if (mode == "screens" && argc == 4) {
+        return Screens(argv[2], argv[3]);
+    }
     if (mode == "bubbles" && argc == 4) {
         return BubbleShot(argv[2], argv[3]);
     }
     if (mode == "compare" && argc == 4) {
         return ComparePictureFiles("sceneshot", argv[2], argv[3]);
     }
-    std::fprintf(stderr, "usage: sceneshot shot RUNDIR OUT.ppm | sceneshot bubbles RUNDIR OUT.ppm | sceneshot compare A.ppm B.ppm\n");
+    std::fprintf(stderr, "usage: sceneshot shot RUNDIR OUT.ppm | sceneshot screens RUNDIR OUT.ppm | "
+                         "sceneshot bubbles RUNDIR OUT.ppm | sceneshot compare A.ppm B.ppm\n");
     return 2;
 }

@@ -1,14 +1,15 @@
 #include "ShotContext.h"
 
+#include "render/OGLRenderer.h"
 #include "render/OPixelFormat.h"
 #include "render/OVideoBuffer.h"
 
 #include <cstdio>
 #include <filesystem>
 
-bool ShotContext::Open(const std::string& runDir, const std::string& out, const char* title, int width, int height)
+bool OpenShot(const std::string& runDir, const char* title, ShotWindow& window, OGLRenderer& renderer, int width,
+    int height)
 {
-    outPath = std::filesystem::absolute(out).string();
     std::error_code error;
     std::filesystem::current_path(runDir, error);
     if (error) {
