@@ -105,6 +105,11 @@ bool GLevelConfig::Validate()
             }
             std::vector<int> list;
             GetColorList(list);
+            if (int(list.size()) > MAX_COLOUR_LIST) {
+                g_Log.Error("GLevelConfig::Validate: %s has %d colours, more than %d", prefix.c_str(),
+                            int(list.size()), MAX_COLOUR_LIST);
+                return false;
+            }
             for (int c : list) {
                 if (!IsNormalColour(c)) {
                     g_Log.Error("GLevelConfig::Validate: %s has colour %d", prefix.c_str(), c);

@@ -24,6 +24,9 @@ public:
     // shot's step of one millisecond (0.05 units). Further out a shot never arrives.
     static constexpr float MAX_GRID_DISTANCE = 1000.0f;
     static constexpr int LOAD_FAILURE_EXIT_CODE = 255;
+    // A level's colour list holds at most this many entries, as many as a saved
+    // game carries, so that every level's game restores as it was.
+    static constexpr int MAX_COLOUR_LIST = 100;
 
     // Reads and checks the file; false (logged) when it is missing, cannot be
     // decrypted or is unusable. The shell then ends the game through the fatal path.
