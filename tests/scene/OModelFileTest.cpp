@@ -297,7 +297,9 @@ TEST(OModelFile, FewerThanThreeVertexIndicesGiveAnEmptyPart)
 {
     HandMadeChunk chunk;
     chunk.Begin();
-    chunk.Part({0, 1}, {});
+    // The writer keeps pointers to the index arrays until it saves.
+    const std::vector<int32_t> v = {0, 1};
+    chunk.Part(v, {});
     ASSERT_TRUE(chunk.Read());
     ASSERT_EQ(chunk.model.GetMesh().partCount, 1);
     EXPECT_EQ(chunk.model.GetMesh().parts[0].faceCount, 0);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # sceneshot draws every shared model and texture from the generated run folder
 # in a real X window (Xvfb); the reduced picture matches the golden one within
-# the comparison's tolerance. New goldens: tests/tools/golden/make_sceneshot_golden.sh.
+# the comparison's tolerance; so does its sheet of the screens. New goldens: tests/tools/golden/make_sceneshot_golden.sh.
 set -euo pipefail
 tool=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -27,4 +27,17 @@ if SDL_VIDEODRIVER=x11 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks
   fail "a shot without data passed"
 fi
 grep -q "do not load" err.txt || fail "no reason for the missing data"
+
+# The screens: the intro before its fade, the shown menu, quit confirmation and
+# closing picture, each reduced 4:1 into a 2 x 2 sheet.
+SDL_VIDEODRIVER=x11 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" timeout --kill-after=10 120 \
+  xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$tool" screens "$run" screens.ppm \
+  || fail "the screens shot did not run"
+head -c 15 screens.ppm | grep -q "512 384" || fail "the screens sheet is not 2 x 2 reduced shots"
+"$tool" compare screens.ppm "$here/sceneshot_screens_golden.ppm" || fail "the screens differ from the golden sheet"
+if SDL_VIDEODRIVER=x11 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" timeout --kill-after=10 120 \
+  xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$tool" screens empty none.ppm 2> err.txt; then
+  fail "a screens shot without data passed"
+fi
+grep -q "screens do not load" err.txt || fail "no reason for the missing screens"
 echo "sceneshot: ok"

@@ -5,6 +5,7 @@
 #include "LevelSet.h"
 #include "Manifest.h"
 #include "ModelFiles.h"
+#include "ScreenFiles.h"
 #include "MusicTracks.h"
 #include "SharedModels.h"
 #include "SharedTextures.h"
@@ -61,7 +62,8 @@ int main(int argc, char** argv)
         }
     }
     if (!MakeLevelConfig(out) || !MakeFontSheets(out) || !MakeSharedTextures(out) || !MakeSoundEffects(out)
-        || !MakeMusicTracks(out) || !MakeCaustics(out) || !MakeModelFiles(out) || !MakeSharedModels(out)) {
+        || !MakeMusicTracks(out) || !MakeCaustics(out) || !MakeModelFiles(out) || !MakeSharedModels(out)
+        || !MakeScreenFiles(out)) {
         return 1;
     }
     return 0;

@@ -71,6 +71,35 @@ const std::vector<MkFile>& MkManifest()
                                 "40 \"kit_middle\" (30 \"kit_inner_box\", tracks 38 and 43), 30 \"kit_plane\""},
         {"DATA/caustics.bmp", "caustics: 24-bit BMP, 256 x 256, a dim soft web of light on black that tiles without "
                               "seams; added on texture unit 1 over the pool floor, sphere-mapped"},
+        // The screens. Each button's three looks in a row: normal, active,
+        // pressed; the labels are the screens' own German texts.
+        {"DATA/intro.yrn", "intro scene: chunk 40, child 0 the full-screen title picture (its first material "
+                           "fades), bubbles rising over track time 0..1000; not turned, +y up",
+            {{"title", "child 0: opaque 1024 x 768 title picture \"Glimmerdeep\" at z -50, faded by the intro"}}},
+        {"DATA/main_menu.yrn", "main menu: chunk 40, an opaque frosted-glass panel and seven glass buttons, "
+                               "authored for the screens' quarter turn (-z up, +y toward the viewer)",
+            {{"new_game_1", "new game \"Neues Spiel\", normal"}, {"new_game_2", "new game, active"},
+                {"new_game_03", "new game, pressed"}, {"continue_1", "continue \"Weiter\", normal"},
+                {"continue_2", "continue, active"}, {"continue_3", "continue, pressed"},
+                {"options_1", "options \"Optionen\", normal"}, {"options_2", "options, active"},
+                {"options_3", "options, pressed"}, {"help_1", "help \"Hilfe\", normal"},
+                {"help_2", "help, active"}, {"help_3", "help, pressed"}, {"demo_1", "demo \"Demo\", normal"},
+                {"demo_2", "demo, active"}, {"demo_3", "demo, pressed"},
+                {"top_10_1", "top ten \"Top 10\", normal"}, {"top_10_2", "top ten, active"},
+                {"top_10_3", "top ten, pressed"}, {"exit_1", "exit \"Beenden\", normal"},
+                {"exit_2", "exit, active"}, {"exit_3", "exit, pressed"}}},
+        {"DATA/are_you_sure.yrn", "clear confirmation: chunk 40, an opaque panel asking \"Bestenliste l\xEEschen?\" "
+                                  "and a yes and a no button, quarter-turn authored",
+            {{"btn_yes_normal", "yes \"Ja\", normal"}, {"btn_yes_active", "yes, active"},
+                {"btn_yes_pressed", "yes, pressed"}, {"btn_no_normal", "no \"Nein\", normal"},
+                {"btn_no_active", "no, active"}, {"btn_no_pressed", "no, pressed"}}},
+        {"DATA/quit_the_game.yrn", "quit confirmation: chunk 40, an opaque panel asking \"Spiel beenden?\" and a "
+                                   "yes and a no button, quarter-turn authored",
+            {{"btn_yes_normal", "yes \"Ja\", normal"}, {"btn_yes_active", "yes, active"},
+                {"btn_yes_pressed", "yes, pressed"}, {"btn_no_normal", "no \"Nein\", normal"},
+                {"btn_no_active", "no, active"}, {"btn_no_pressed", "no, pressed"}}},
+        {"DATA/more.yrn", "closing picture: chunk 40 holding one opaque picture, quarter-turn authored",
+            {{"Plane01", "the picture, all three looks of the one button"}}},
         // Loaded by GLoadSoundList (0-42) and played by id; each 50-800 ms, peak about -3 dBFS.
         {"SOUNDS\\0.wav", "16-bit mono 22,050 Hz PCM, a plain bubble rises"},
         {"SOUNDS\\1.wav", "16-bit mono 22,050 Hz PCM, a remove-line bubble rises"},
@@ -120,6 +149,16 @@ const std::vector<MkFile>& MkManifest()
         {"sounds/lagoon.mid", "format-0 General MIDI music, harp, marimba, pad, bass, F major, 88 bpm, loops"},
     };
     return files;
+}
+
+const MkFile* MkFindFile(const std::string& gameName)
+{
+    for (const MkFile& file : MkManifest()) {
+        if (file.gameName == gameName) {
+            return &file;
+        }
+    }
+    return nullptr;
 }
 
 std::string MkWrittenName(const std::string& gameName)

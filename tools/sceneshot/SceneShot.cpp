@@ -1,12 +1,19 @@
 // Draws every shared model and texture of the game in a grid through the
 // renderer in a real window, reduces the frame 4:1 and saves it as a binary
-// PPM; compares two such pictures.
+// PPM; draws the screens the same way, four reduced shots in a 2 x 2 sheet;
+// compares two such pictures.
 //   sceneshot shot RUNDIR OUT.ppm   (RUNDIR holds the generated data/)
+//   sceneshot screens RUNDIR OUT.ppm
 //   sceneshot compare A.ppm B.ppm   (exit 1 when they differ beyond the tolerance)
 // Run the shot where a display is (CI: under Xvfb with SDL_VIDEODRIVER=x11).
 #include "PictureCompare.h"
 #include "PpmPicture.h"
 #include "app/scene/GResources.h"
+#include "app/screens/GClosingWnd.h"
+#include "app/screens/GIScreenOwner.h"
+#include "app/screens/GIntroWnd.h"
+#include "app/screens/GMenuWnd.h"
+#include "app/screens/GQuitTheGameWnd.h"
 #include "core/OLog.h"
 #include "core/OWindow.h"
 #include "render/OBlend.h"
@@ -17,10 +24,13 @@
 #include "render/OVideoBuffer.h"
 #include "scene/BuildGridMesh.h"
 #include "scene/OGroupModel.h"
+#include "ui/O3DInterface.h"
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <filesystem>
 #include <string>
 
@@ -129,28 +139,120 @@ PpmPicture Reduce(const PpmPicture& full)
     return small;
 }
 
-int Shot(const std::string& runDir, const std::string& out)
+// Enters the run folder and opens the window and its renderer; false said on stderr.
+bool OpenShot(const std::string& runDir, const char* title, ShotWindow& window, OGLRenderer& renderer)
 {
-    const std::string path = std::filesystem::absolute(out).string();
     std::error_code error;
     std::filesystem::current_path(runDir, error);
     if (error) {
         std::fprintf(stderr, "sceneshot: cannot enter %s\n", runDir.c_str());
-        return 2;
+        return false;
     }
     OVideoBuffer request;
     request.colorBits = 24;
     request.depthBits = 24;
-    ShotWindow window;
     window.SetGLRequest(OPixelFormat::ToGLAttributes(request));
-    if (!window.Create("Glimmerdeep resources", "sceneshot", WIDTH, HEIGHT, 0)) {
+    if (!window.Create(title, "sceneshot", WIDTH, HEIGHT, 0)) {
         std::fprintf(stderr, "sceneshot: no window\n");
-        return 2;
+        return false;
     }
     window.Show();
-    OGLRenderer renderer;
     if (!renderer.Open(&window, &request)) {
         std::fprintf(stderr, "sceneshot: the renderer did not open\n");
+        return false;
+    }
+    return true;
+}
+
+PpmPicture ReadFrame()
+{
+    glFinish();
+    glReadBuffer(g_FrameBufferFormat.doubleBuffered != 0 ? GL_BACK : GL_FRONT);
+    return PpmPicture::ReadFrameBuffer(0, 0, WIDTH, HEIGHT);
+}
+
+// The screens ask nothing of it here.
+class QuietOwner : public GIScreenOwner {
+public:
+    void SetFinishedScreen(GInterface*) override {}
+    void Dispatch(int) override {}
+    void ApplyResolution() override {}
+    int GetClientWidth() const override { return WIDTH; }
+    int GetClientHeight() const override { return HEIGHT; }
+};
+
+// A screen on its own root, read from the run folder, updated frames times by
+// frameMs and drawn by its own Draw over a cleared frame; null when its Init
+// fails.
+template <class Screen>
+std::optional<PpmPicture> ShootScreen(QuietOwner& owner, float frameMs, int frames, int keep, int command)
+{
+    O3DInterface root;
+    root.SetViewportSize(WIDTH, HEIGHT);
+    auto* screen = new Screen();
+    root.AddChild(screen);
+    if (!screen->Init(&owner, keep, command)) {
+        return std::nullopt;
+    }
+    for (int i = 0; i < frames; ++i) {
+        root.Update(frameMs);
+    }
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    screen->Draw();
+    return Reduce(ReadFrame());
+}
+
+int Screens(const std::string& runDir, const std::string& out)
+{
+    const std::string path = std::filesystem::absolute(out).string();
+    ShotWindow window;
+    OGLRenderer renderer;
+    if (!OpenShot(runDir, "Glimmerdeep screens", window, renderer)) {
+        return 2;
+    }
+    QuietOwner owner;
+    // The program shows the intro first, and the intro sets the UI camera up
+    // for every later screen.
+    GIntroWnd::SetupCamera(WIDTH, HEIGHT);
+    const std::optional<PpmPicture> shots[] = {
+        ShootScreen<GIntroWnd>(owner, 1000.0f, 1, 0, 17),
+        ShootScreen<GMenuWnd>(owner, 100.0f, 10, 1, 0),
+        ShootScreen<GQuitTheGameWnd>(owner, 100.0f, 10, 1, 0),
+        ShootScreen<GClosingWnd>(owner, 100.0f, 10, 1, 0),
+    };
+    PpmPicture sheet;
+    sheet.width = 2 * WIDTH / REDUCTION;
+    sheet.height = 2 * HEIGHT / REDUCTION;
+    sheet.rgb.resize(static_cast<size_t>(sheet.width) * sheet.height * 3);
+    for (int i = 0; i < 4; ++i) {
+        if (!shots[i]) {
+            std::fprintf(stderr, "sceneshot: the screens do not load from %s\n", runDir.c_str());
+            return 2;
+        }
+        const PpmPicture& shot = *shots[i];
+        for (int y = 0; y < shot.height; ++y) {
+            const size_t from = static_cast<size_t>(y) * shot.width * 3;
+            const size_t to = (static_cast<size_t>(y + (i / 2) * shot.height) * sheet.width
+                                  + static_cast<size_t>((i % 2) * shot.width)) * 3;
+            std::copy(shot.rgb.begin() + static_cast<long>(from),
+                shot.rgb.begin() + static_cast<long>(from + shot.width * 3), sheet.rgb.begin() + static_cast<long>(to));
+        }
+    }
+    renderer.Present(false);
+    if (!sheet.Write(path)) {
+        std::fprintf(stderr, "sceneshot: cannot write %s\n", path.c_str());
+        return 2;
+    }
+    return 0;
+}
+
+int Shot(const std::string& runDir, const std::string& out)
+{
+    const std::string path = std::filesystem::absolute(out).string();
+    ShotWindow window;
+    OGLRenderer renderer;
+    if (!OpenShot(runDir, "Glimmerdeep resources", window, renderer)) {
         return 2;
     }
     GResources resources;
@@ -179,9 +281,7 @@ int Shot(const std::string& runDir, const std::string& out)
         CellCamera(camera, cell, false);
         DrawTexture(renderer, camera, resources.GetTexture(i));
     }
-    glFinish();
-    glReadBuffer(g_FrameBufferFormat.doubleBuffered != 0 ? GL_BACK : GL_FRONT);
-    const PpmPicture picture = Reduce(PpmPicture::ReadFrameBuffer(0, 0, WIDTH, HEIGHT));
+    const PpmPicture picture = Reduce(ReadFrame());
     renderer.Present(false);
     if (!picture.Write(path)) {
         std::fprintf(stderr, "sceneshot: cannot write %s\n", path.c_str());
@@ -197,9 +297,12 @@ int main(int argc, char** argv)
     if (mode == "shot" && argc == 4) {
         return Shot(argv[2], argv[3]);
     }
+    if (mode == "screens" && argc == 4) {
+        return Screens(argv[2], argv[3]);
+    }
     if (mode == "compare" && argc == 4) {
         return ComparePictureFiles("sceneshot", argv[2], argv[3]);
     }
-    std::fprintf(stderr, "usage: sceneshot shot RUNDIR OUT.ppm | sceneshot compare A.ppm B.ppm\n");
+    std::fprintf(stderr, "usage: sceneshot shot RUNDIR OUT.ppm | sceneshot screens RUNDIR OUT.ppm | sceneshot compare A.ppm B.ppm\n");
     return 2;
 }

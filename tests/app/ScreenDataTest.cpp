@@ -1,0 +1,114 @@
+#include "app/screens/GAreYouSureWnd.h"
+#include "app/screens/GClosingWnd.h"
+#include "app/screens/GIntroWnd.h"
+#include "app/screens/GMenuWnd.h"
+#include "app/screens/GQuitTheGameWnd.h"
+
+#include "Manifest.h"
+#include "ScreenOwner.h"
+#include "core/OChunkReader.h"
+#include "core/OLog.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+bool IsScreenFile(const MkFile& file)
+{
+    return file.gameName.size() > 4 && file.gameName.compare(file.gameName.size() - 4, 4, ".yrn") == 0
+        && !file.nodes.empty();
+}
+
+TEST(ScreenData, EveryListedNodeIsInItsGeneratedFile)
+{
+    InRunFolder run;
+    ASSERT_TRUE(run.entered);
+    int files = 0;
+    for (const MkFile& file : MkManifest()) {
+        if (!IsScreenFile(file)) {
+            continue;
+        }
+        ++files;
+        SCOPED_TRACE(file.gameName);
+        OChunkReader reader;
+        ASSERT_EQ(reader.Open(file.gameName), 1);
+        OGroupModel scene;
+        ASSERT_TRUE(scene.Read(reader, 0));
+        for (const MkNode& node : file.nodes) {
+            EXPECT_TRUE(scene.FindModel(node.name.c_str())) << node.name << " (" << node.role << ")";
+        }
+    }
+    EXPECT_GE(files, 5);
+}
+
+// Each button's looks, one at a time, as the screen shows them after its
+// set-up: the same non-empty rectangle, inside the 1024 x 768 view.
+TEST_F(ScreenRun, EachButtonsThreeLooksGiveOneRectangleInsideTheView)
+{
+    const std::function<GInterface*()> screens[] = {
+        [this] { return Open<GMenuWnd>(); },
+        [this] { return Open<GAreYouSureWnd>(); },
+        [this] { return Open<GQuitTheGameWnd>(); },
+        [this] { return Open<GClosingWnd>(); },
+    };
+    for (const auto& open : screens) {
+        if (screen != nullptr) {
+            root.RemoveChild(screen);
+            delete screen;
+            screen = nullptr;
+        }
+        GInterface* opened = open();
+        Show();
+        for (OControl* child : opened->GetChildren()) {
+            auto* button = dynamic_cast<O3DButton*>(child);
+            ASSERT_NE(button, nullptr);
+            SCOPED_TRACE(button->GetShownModel() ? button->GetShownModel()->GetName() : "none");
+            float rect[3][4] = {};
+            const unsigned inputs[3] = {0, CTRL_HOVER, CTRL_PRESSED};
+            for (int look = 0; look < 3; ++look) {
+                button->SetState(CTRL_HOVER | CTRL_PRESSED, false);
+                if (inputs[look] != 0) {
+                    button->SetState(inputs[look], true);
+                }
+                const float r[4] = {button->x0, button->y0, button->x1, button->y1};
+                std::copy(r, r + 4, rect[look]);
+                EXPECT_LT(r[0], r[2]);
+                EXPECT_LT(r[1], r[3]);
+                EXPECT_GE(r[0], 0.0f);
+                EXPECT_GE(r[1], 0.0f);
+                EXPECT_LE(r[2], 1024.0f);
+                EXPECT_LE(r[3], 768.0f);
+            }
+            for (int look = 1; look < 3; ++look) {
+                for (int i = 0; i < 4; ++i) {
+                    EXPECT_NEAR(rect[look][i], rect[0][i], 0.5f) << look;
+                }
+            }
+            button->SetState(CTRL_HOVER | CTRL_PRESSED, false);
+        }
+    }
+}
+
+TEST_F(ScreenRun, EveryScreenInitsOnTheGeneratedDataWithoutALoggedError)
+{
+    const int errors = g_Log.GetErrorCount();
+    const std::function<bool()> inits[] = {
+        [this] { return OpenIntro() != nullptr; },
+        [this] { return Open<GMenuWnd>() != nullptr; },
+        [this] { return Open<GAreYouSureWnd>() != nullptr; },
+        [this] { return Open<GQuitTheGameWnd>() != nullptr; },
+        [this] { return Open<GClosingWnd>() != nullptr; },
+    };
+    for (const auto& init : inits) {
+        if (screen != nullptr) {
+            root.RemoveChild(screen);
+            delete screen;
+            screen = nullptr;
+        }
+        EXPECT_TRUE(init());
+    }
+    EXPECT_EQ(g_Log.GetErrorCount(), errors);
+}
+} // namespace

@@ -1,0 +1,105 @@
+#include "app/screens/GClosingWnd.h"
+#include "app/screens/GIntroWnd.h"
+#include "app/screens/GMenuWnd.h"
+#include "app/screens/GQuitTheGameWnd.h"
+
+#include "OffscreenWindow.h"
+#include "ScreenOwner.h"
+#include "support/GoldenPicture.h"
+#include "render/OGLRenderer.h"
+#include "ui/O3DInterface.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+// Half the game's window: the view still spans 1024 x 768 units.
+constexpr int WIDTH = 512;
+constexpr int HEIGHT = 384;
+
+std::string Golden(const std::string& shot)
+{
+    return std::string(GLIMMER_SOURCE_DIR) + "/tests/app/golden/" + shot;
+}
+
+// Draws a screen as the program shows it: on its own root, inited on the
+// generated data, updated with frames until shown (the intro: once), posed,
+// then its own Draw over a cleared picture.
+template <class Screen>
+PpmPicture Shoot(RecordingOwner& owner, float frameMs, int frames,
+    const std::function<void(Screen&)>& pose = nullptr)
+{
+    O3DInterface root;
+    root.SetViewportSize(WIDTH, HEIGHT);
+    auto* screen = new Screen();
+    root.AddChild(screen);
+    EXPECT_TRUE(screen->Init(&owner, 1, 0));
+    for (int i = 0; i < frames; ++i) {
+        root.Update(frameMs);
+    }
+    if (pose) {
+        pose(*screen);
+    }
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    screen->Draw();
+    glFinish();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    return PpmPicture::ReadFrameBuffer(0, 0, WIDTH, HEIGHT);
+}
+
+// The intro before its fade (at 1000 of its 3000 ms) and the shown menu, quit confirmation and closing
+// picture on Mesa's offscreen driver, each against its golden picture
+// (tests/app/golden/make_screens_golden.sh).
+TEST(ScreensPicture, TheScreensMatchTheirGoldenPictures)
+{
+    DriverAllocations driver;
+    OVideoBuffer request = OffscreenRequest();
+    std::unique_ptr<SurfaceWindow> window = OpenOffscreenWindow(request, WIDTH, HEIGHT);
+    if (window == nullptr) {
+        GTEST_SKIP() << "no offscreen OpenGL context";
+    }
+    auto renderer = std::make_unique<OGLRenderer>();
+    ASSERT_TRUE(renderer->Open(window.get(), &request));
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    {
+        InRunFolder run;
+        ASSERT_TRUE(run.entered);
+        g_UICamera = OCamera();
+        RecordingOwner owner;
+        owner.width = WIDTH;
+        owner.height = HEIGHT;
+        // As the program: the intro comes first and sets the camera up.
+        GIntroWnd::SetupCamera(WIDTH, HEIGHT);
+        struct Shot {
+            const char* name;
+            std::function<PpmPicture()> take;
+        };
+        const Shot shots[] = {
+            {"intro_shot.ppm", [&] { return Shoot<GIntroWnd>(owner, 1000.0f, 1); }},
+            // The three looks side by side: continue hovered, options pressed.
+            {"menu_shot.ppm",
+                [&] {
+                    return Shoot<GMenuWnd>(owner, 100.0f, 10, [](GMenuWnd& menu) {
+                        menu.GetButton(1)->SetState(CTRL_HOVER, true);
+                        menu.GetButton(2)->SetState(CTRL_PRESSED, true);
+                    });
+                }},
+            {"quit_shot.ppm", [&] { return Shoot<GQuitTheGameWnd>(owner, 100.0f, 10); }},
+            {"closing_shot.ppm", [&] { return Shoot<GClosingWnd>(owner, 100.0f, 10); }},
+        };
+        for (const Shot& shot : shots) {
+            SCOPED_TRACE(shot.name);
+            const PpmPicture picture = shot.take();
+            ASSERT_TRUE(picture.Write(std::string(here) + "/" + shot.name));
+            ExpectLikeGolden(picture, Golden(shot.name), "tests/app/golden/make_screens_golden.sh");
+        }
+    }
+    renderer.reset();
+}
+} // namespace

@@ -1,0 +1,466 @@
+#include "ScreenFiles.h"
+
+#include "FontSheets.h"
+#include "Manifest.h"
+#include "ModelKit.h"
+
+#include "scene/OMesh.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+namespace {
+// The screens' depths toward the viewer after the quarter turn.
+constexpr float PANEL_DEPTH = -20.0f;
+constexpr float BUTTON_DEPTH = -10.0f;
+constexpr float TITLE_DEPTH = -50.0f;
+
+struct Rgb {
+    float r, g, b;
+};
+
+Rgb Mix(const Rgb& a, const Rgb& b, float t)
+{
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
+
+float Clamp01(float v)
+{
+    return std::fmin(std::fmax(v, 0.0f), 1.0f);
+}
+
+float SmoothStep(float e0, float e1, float x)
+{
+    const float t = Clamp01((x - e0) / (e1 - e0));
+    return t * t * (3.0f - 2.0f * t);
+}
+
+// A picture in floats, top row first.
+struct Canvas {
+    int width;
+    int height;
+    std::vector<Rgb> texels;
+
+    Canvas(int w, int h, const Rgb& fill) : width(w), height(h), texels(static_cast<size_t>(w) * h, fill) {}
+    Rgb& At(int x, int y) { return texels[static_cast<size_t>(y) * width + x]; }
+    void Blend(int x, int y, const Rgb& colour, float alpha)
+    {
+        if (x >= 0 && y >= 0 && x < width && y < height && alpha > 0.0f) {
+            At(x, y) = Mix(At(x, y), colour, Clamp01(alpha));
+        }
+    }
+};
+
+// Distance outside a rounded rectangle centred in the canvas, negative inside.
+float RoundedBoxDistance(float x, float y, float halfW, float halfH, float radius)
+{
+    const float qx = std::fabs(x) - (halfW - radius);
+    const float qy = std::fabs(y) - (halfH - radius);
+    const float ox = std::fmax(qx, 0.0f);
+    const float oy = std::fmax(qy, 0.0f);
+    return std::sqrt(ox * ox + oy * oy) + std::fmin(std::fmax(qx, qy), 0.0f) - radius;
+}
+
+// Frosted glass over the background colour: a blue-white gradient, a thin
+// bright border and rounded corners; brightness and glow tell the looks apart.
+// The glass's own colour, without its grain, t from its top (0) to bottom (1).
+Rgb GlassAt(const Rgb& top, const Rgb& bottom, float t)
+{
+    Rgb glass = Mix(Mix(top, bottom, t), Rgb{1.0f, 1.0f, 1.0f}, 0.03f);
+    return Mix(glass, Rgb{1.0f, 1.0f, 1.0f}, 0.18f * (1.0f - SmoothStep(0.0f, 0.45f, t)));
+}
+
+void PaintGlass(Canvas& canvas, const std::function<Rgb(int y)>& behind, const Rgb& top, const Rgb& bottom,
+    float border, float glow, float radius)
+{
+    const float halfW = canvas.width * 0.5f;
+    const float halfH = canvas.height * 0.5f;
+    for (int y = 0; y < canvas.height; ++y) {
+        for (int x = 0; x < canvas.width; ++x) {
+            const float px = x + 0.5f - halfW;
+            const float py = y + 0.5f - halfH;
+            const float d = RoundedBoxDistance(px, py, halfW - 3.0f, halfH - 3.0f, radius);
+            Rgb c = behind(y);
+            if (glow > 0.0f) {
+                c = Mix(c, Rgb{0.75f, 0.95f, 1.0f}, glow * std::exp(-std::fmax(d, 0.0f) / 3.0f) * 0.8f);
+            }
+            const float inside = 1.0f - SmoothStep(-0.75f, 0.75f, d);
+            const float t = static_cast<float>(y) / static_cast<float>(canvas.height - 1);
+            // Frost: a fixed fine grain over a sheen across the upper part.
+            const unsigned h = (static_cast<unsigned>(x) * 73856093u) ^ (static_cast<unsigned>(y) * 19349663u);
+            const float grain = static_cast<float>((h >> 8) % 1000u) / 1000.0f - 0.5f;
+            Rgb glass = Mix(GlassAt(top, bottom, t), Rgb{1.0f, 1.0f, 1.0f}, grain * 0.04f);
+            const float rim = 1.0f - SmoothStep(0.0f, 1.5f, std::fabs(d + border));
+            glass = Mix(glass, Rgb{0.95f, 1.0f, 1.0f}, rim * 0.9f);
+            c = Mix(c, glass, inside);
+            canvas.At(x, y) = c;
+        }
+    }
+}
+
+// The game's font sheets as pictures, with each cell's inked columns.
+struct Font {
+    const OFontSheet* sheet;
+    MkImage image;
+    std::vector<std::pair<int, int>> ink; // first and last inked column a cell, -1 for none
+};
+
+using Fonts = std::vector<Font>;
+
+bool LoadFonts(Fonts& fonts)
+{
+    for (const OFontSheet* sheet : {&FONT_LETTERS, &FONT_GERMAN, &FONT_DIGITS}) {
+        std::optional<MkImage> image = DrawFontSheet(*sheet);
+        if (!image) {
+            return false;
+        }
+        Font font{sheet, std::move(*image), {}};
+        for (unsigned cell = 0; cell < sheet->cols * sheet->rows; ++cell) {
+            const int cx = static_cast<int>(cell % sheet->cols) * FONT_CELL_WIDTH;
+            const int cy = static_cast<int>(cell / sheet->cols) * FONT_CELL_HEIGHT;
+            int first = -1;
+            int last = -1;
+            for (int x = 0; x < FONT_CELL_WIDTH; ++x) {
+                for (int y = 0; y < FONT_CELL_HEIGHT; ++y) {
+                    if (font.image.Pixel(cx + x, cy + y)[3] > 40) {
+                        first = first < 0 ? x : first;
+                        last = x;
+                        break;
+                    }
+                }
+            }
+            font.ink.emplace_back(first, last);
+        }
+        fonts.push_back(std::move(font));
+    }
+    return true;
+}
+
+// The sheet and cell that draw a byte; false for a byte no sheet has.
+bool FindGlyph(const Fonts& fonts, unsigned char byte, const Font*& font, int& cell)
+{
+    for (const Font& candidate : fonts) {
+        const char* at = std::strchr(candidate.sheet->alphabet, static_cast<char>(byte));
+        if (byte != 0 && at != nullptr) {
+            font = &candidate;
+            cell = static_cast<int>(at - candidate.sheet->alphabet);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Glyph advances in sheet texels: the inked width plus a small gap.
+float Advance(const Fonts& fonts, unsigned char byte)
+{
+    const Font* font = nullptr;
+    int cell = 0;
+    if (byte == ' ' || !FindGlyph(fonts, byte, font, cell) || font->ink[static_cast<size_t>(cell)].first < 0) {
+        return FONT_CELL_WIDTH * 0.4f;
+    }
+    const auto [first, last] = font->ink[static_cast<size_t>(cell)];
+    return static_cast<float>(last - first + 1) + 4.0f;
+}
+
+// Writes text with the font sheets, centred on (cx, cy), cells scaled to
+// height texels and widened by widen (for a texture stretched unevenly):
+// each target texel averages the sheet texels it covers.
+void DrawLabel(const Fonts& fonts, Canvas& canvas, const char* text, float cx, float cy, float height, const Rgb& tint,
+    float widen = 1.0f)
+{
+    const float scaleY = height / FONT_CELL_HEIGHT;
+    const float scale = scaleY * widen;
+    float width = 0.0f;
+    for (const char* c = text; *c != 0; ++c) {
+        width += Advance(fonts, static_cast<unsigned char>(*c));
+    }
+    float penX = cx - width * scale * 0.5f;
+    const float top = cy - height * 0.5f;
+    for (const char* c = text; *c != 0; ++c) {
+        const auto byte = static_cast<unsigned char>(*c);
+        const Font* font = nullptr;
+        int cell = 0;
+        if (byte != ' ' && FindGlyph(fonts, byte, font, cell) && font->ink[static_cast<size_t>(cell)].first >= 0) {
+            const int first = font->ink[static_cast<size_t>(cell)].first;
+            const int inked = font->ink[static_cast<size_t>(cell)].second - first + 1;
+            const int sx0 = static_cast<int>(static_cast<unsigned>(cell) % font->sheet->cols) * FONT_CELL_WIDTH + first;
+            const int sy0 = static_cast<int>(static_cast<unsigned>(cell) / font->sheet->cols) * FONT_CELL_HEIGHT;
+            const int tx0 = static_cast<int>(std::floor(penX));
+            const int tx1 = static_cast<int>(std::ceil(penX + inked * scale));
+            const int ty0 = static_cast<int>(std::floor(top));
+            const int ty1 = static_cast<int>(std::ceil(top + height));
+            for (int ty = ty0; ty < ty1; ++ty) {
+                for (int tx = tx0; tx < tx1; ++tx) {
+                    // The footprint of the texel in the cell.
+                    const float u0 = (tx - penX) / scale;
+                    const float u1 = (tx + 1 - penX) / scale;
+                    const float v0 = (ty - top) / scaleY;
+                    const float v1 = (ty + 1 - top) / scaleY;
+                    float alpha = 0.0f;
+                    float light = 0.0f;
+                    int count = 0;
+                    for (int v = static_cast<int>(std::floor(v0)); v < static_cast<int>(std::ceil(v1)); ++v) {
+                        for (int u = static_cast<int>(std::floor(u0)); u < static_cast<int>(std::ceil(u1)); ++u) {
+                            ++count;
+                            if (u < 0 || u >= inked || v < 0 || v >= FONT_CELL_HEIGHT) {
+                                continue;
+                            }
+                            const uint8_t* p = const_cast<MkImage&>(font->image).Pixel(sx0 + u, sy0 + v);
+                            const float a = p[3] / 255.0f;
+                            alpha += a;
+                            light += a * p[0] / 255.0f;
+                        }
+                    }
+                    if (count > 0 && alpha > 0.0f) {
+                        const float l = light / alpha;
+                        canvas.Blend(tx, ty, Rgb{tint.r * l, tint.g * l, tint.b * l}, alpha / count);
+                    }
+                }
+            }
+        }
+        penX += Advance(fonts, byte) * scale;
+    }
+}
+
+OPtr<OTexture> ToTexture(const Canvas& canvas)
+{
+    return MkTexture(canvas.width, canvas.height, [&canvas](int x, int y) {
+        const Rgb& c = canvas.texels[static_cast<size_t>(canvas.height - 1 - y) * canvas.width + x];
+        return OVector3(c.r, c.g, c.b);
+    });
+}
+
+MkLook Lit(const OPtr<OTexture>& texture)
+{
+    // The screens are lit by a white ambient term alone.
+    MkLook look;
+    look.diffuse = OVector4(1.0f, 1.0f, 1.0f, 1.0f);
+    look.ambient = OVector4(1.0f, 1.0f, 1.0f, 1.0f);
+    look.texture = texture;
+    return look;
+}
+
+// A textured rectangle centred on the screen point (x, y) (pixels from the
+// view's centre, y up), width x height pixels, at depth toward the viewer,
+// laid out for the quarter turn: the x-z plane facing +y, -z up. The mesh
+// keeps the turn; the frame only places it.
+OPtr<OModel> ScreenPlate(const char* name, float x, float y, float width, float height, float depth,
+    const OPtr<OTexture>& texture)
+{
+    OPtr<OModel> plate = MkPlane(name, width, height, Lit(texture));
+    OMesh& mesh = plate->GetMesh();
+    for (int i = 0; i < mesh.vertexCount; ++i) {
+        const OVector3 v = mesh.vertices[i];
+        mesh.vertices[i] = OVector3(v.x, v.z, -v.y);
+        if (mesh.normals) {
+            const OVector3 n = mesh.normals[i];
+            mesh.normals[i] = OVector3(n.x, n.z, -n.y);
+        }
+    }
+    plate->SetPosition(OVector3(x, depth, -y));
+    return plate;
+}
+
+// The button looks: calm, brighter with a glow, darker and sunk.
+struct Look {
+    Rgb top;
+    Rgb bottom;
+    Rgb text;
+    float glow;
+    float sink;
+};
+constexpr Look LOOKS[3] = {
+    {{0.42f, 0.62f, 0.80f}, {0.16f, 0.33f, 0.55f}, {1.0f, 1.0f, 1.0f}, 0.0f, 0.0f},
+    {{0.62f, 0.86f, 0.98f}, {0.28f, 0.55f, 0.78f}, {1.0f, 1.0f, 0.85f}, 1.0f, 0.0f},
+    {{0.10f, 0.22f, 0.38f}, {0.20f, 0.36f, 0.52f}, {0.80f, 0.86f, 0.92f}, 0.0f, 3.0f},
+};
+constexpr Rgb PANEL_TOP = {0.55f, 0.72f, 0.86f};
+constexpr Rgb PANEL_BOTTOM = {0.22f, 0.40f, 0.58f};
+
+// How much wider letters must be drawn on a texture of texW x texH texels
+// that covers width x height pixels, to keep their shape.
+float Widen(int texW, int texH, float width, float height)
+{
+    return (height / static_cast<float>(texH)) / (width / static_cast<float>(texW));
+}
+
+// The button's corners show the panel behind it, which spans tTop to
+// tBottom of the panel's height.
+OPtr<OTexture> ButtonTexture(const Fonts& fonts, const char* label, int look, float width, float height, float tTop, float tBottom)
+{
+    const Look& l = LOOKS[look];
+    Canvas canvas(256, 64, PANEL_TOP);
+    const auto behind = [tTop, tBottom](int y) {
+        return GlassAt(PANEL_TOP, PANEL_BOTTOM, tTop + (tBottom - tTop) * (static_cast<float>(y) + 0.5f) / 64.0f);
+    };
+    PaintGlass(canvas, behind, l.top, l.bottom, 1.5f, l.glow, 14.0f);
+    DrawLabel(fonts, canvas, label, 128.0f + l.sink * 0.5f, 33.0f + l.sink, 40.0f, l.text, Widen(256, 64, width, height));
+    return ToTexture(canvas);
+}
+
+// The screen's panel: deep water behind frosted glass, its title near the top.
+OPtr<OModel> Panel(const Fonts& fonts, const char* name, float width, float height, const char* title)
+{
+    const Rgb water = {0.03f, 0.12f, 0.22f};
+    const int texH = height / width > 0.75f ? 512 : 256;
+    Canvas canvas(512, texH, water);
+    PaintGlass(canvas, [water](int) { return water; }, PANEL_TOP, PANEL_BOTTOM, 3.0f, 0.0f, 40.0f * texH / 512.0f);
+    DrawLabel(fonts, canvas, title, 256.0f, texH == 512 ? 52.0f : 70.0f, 48.0f, Rgb{1.0f, 1.0f, 1.0f},
+        Widen(512, texH, width, height));
+    return ScreenPlate(name, 0.0f, 0.0f, width, height, PANEL_DEPTH, ToTexture(canvas));
+}
+
+// The rows of a file in the manifest; empty when it has none.
+const std::vector<MkNode>& NodesOf(const char* gameName)
+{
+    static const std::vector<MkNode> none;
+    const MkFile* file = MkFindFile(gameName);
+    return file != nullptr ? file->nodes : none;
+}
+
+// A screen's panel and buttons: the buttons' looks are the file's manifest
+// rows, three a button, placed at the given centres.
+bool MakeButtonScreen(const Fonts& fonts, const std::string& outDir, const char* gameName, const char* title, float panelWidth,
+    float panelHeight, const std::vector<const char*>& labels, const std::vector<std::pair<float, float>>& centres,
+    float buttonWidth, float buttonHeight)
+{
+    const std::vector<MkNode>& nodes = NodesOf(gameName);
+    if (nodes.size() != labels.size() * 3 || centres.size() != labels.size()) {
+        std::fprintf(stderr, "mkdata: the manifest's nodes of %s do not match its buttons\n", gameName);
+        return false;
+    }
+    OPtr<OModel> screen = MkGroup(gameName, {Panel(fonts, "panel", panelWidth, panelHeight, title)});
+    auto* group = static_cast<OGroupModel*>(screen.Get());
+    for (size_t b = 0; b < labels.size(); ++b) {
+        for (int look = 0; look < 3; ++look) {
+            // Every look covers the same place, so a press never moves the
+            // hit area from under the pointer; the pressed label sinks instead.
+            const float y = centres[b].second;
+            const float tTop = (panelHeight * 0.5f - (y + buttonHeight * 0.5f)) / panelHeight;
+            const float tBottom = (panelHeight * 0.5f - (y - buttonHeight * 0.5f)) / panelHeight;
+            group->AddChild(ScreenPlate(nodes[b * 3 + static_cast<size_t>(look)].name.c_str(), centres[b].first, y,
+                buttonWidth, buttonHeight, BUTTON_DEPTH,
+                ButtonTexture(fonts, labels[b], look, buttonWidth, buttonHeight, tTop, tBottom)));
+        }
+    }
+    return MkSaveModels(outDir + "/" + MkWrittenName(gameName), {screen});
+}
+
+// Light from above: rays fanning down through blue water.
+Rgb Deep(float u, float v)
+{
+    Rgb c = Mix(Rgb{0.10f, 0.42f, 0.58f}, Rgb{0.01f, 0.07f, 0.16f}, v);
+    const float angle = std::atan2(u - 0.5f, v + 0.3f);
+    const float rays = 0.5f + 0.5f * std::sin(angle * 23.0f) * std::sin(angle * 7.0f + 1.3f);
+    return Mix(c, Rgb{0.6f, 0.9f, 1.0f}, rays * 0.22f * (1.0f - v));
+}
+
+void FillDeep(Canvas& canvas)
+{
+    for (int y = 0; y < canvas.height; ++y) {
+        for (int x = 0; x < canvas.width; ++x) {
+            canvas.At(x, y) = Deep(x / static_cast<float>(canvas.width - 1), y / static_cast<float>(canvas.height - 1));
+        }
+    }
+}
+
+bool MakeIntro(const Fonts& fonts, const std::string& outDir)
+{
+    const std::vector<MkNode>& nodes = NodesOf("DATA/intro.yrn");
+    if (nodes.size() != 1) {
+        std::fprintf(stderr, "mkdata: the manifest's nodes of the intro do not match it\n");
+        return false;
+    }
+    Canvas canvas(512, 512, Rgb{0, 0, 0});
+    FillDeep(canvas);
+    // A glow under the name, then the name itself; the picture is stretched
+    // to 1024 x 768, so the letters are drawn a third narrower.
+    for (int y = 0; y < canvas.height; ++y) {
+        for (int x = 0; x < canvas.width; ++x) {
+            const float dx = (x - 256.0f) / 200.0f;
+            const float dy = (y - 220.0f) / 60.0f;
+            canvas.Blend(x, y, Rgb{0.55f, 0.95f, 1.0f}, 0.45f * std::exp(-(dx * dx + dy * dy)));
+        }
+    }
+    const float widen = Widen(512, 512, 1024.0f, 768.0f);
+    DrawLabel(fonts, canvas, "Glimmerdeep", 256.0f, 220.0f, 84.0f, Rgb{1.0f, 1.0f, 1.0f}, widen);
+    DrawLabel(fonts, canvas, "Perlen der Tiefe", 256.0f, 300.0f, 36.0f, Rgb{0.8f, 0.95f, 1.0f}, widen);
+    MkLook title = Lit(ToTexture(canvas));
+    OPtr<OModel> picture = MkPlane(nodes[0].name.c_str(), 1024.0f, 768.0f, title);
+    picture->SetPosition(OVector3(0.0f, 0.0f, TITLE_DEPTH));
+    OPtr<OModel> scene = MkGroup("intro", {picture});
+    auto* group = static_cast<OGroupModel*>(scene.Get());
+    // Bubbles rising in front of the picture over the scene's time 0..1000.
+    MkLook glass;
+    glass.diffuse = OVector4(0.8f, 0.95f, 1.0f, 1.0f);
+    glass.ambient = OVector4(0.55f, 0.8f, 0.95f, 1.0f);
+    glass.texture = MkTexture(32, 32, [](int x, int y) {
+        const float dx = (x - 11.0f) / 6.0f;
+        const float dy = (y - 22.0f) / 6.0f;
+        const float spot = std::exp(-(dx * dx + dy * dy));
+        return OVector3(0.55f + 0.45f * spot, 0.8f + 0.2f * spot, 0.95f + 0.05f * spot);
+    });
+    const float xs[] = {-420.0f, -300.0f, -150.0f, 140.0f, 320.0f, 440.0f};
+    for (int i = 0; i < 6; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "bubble%d", i + 1);
+        const float radius = 8.0f + 4.0f * static_cast<float>(i % 3);
+        OPtr<OModel> bubble = MkSphere(name, radius, 12, 8, glass);
+        const float x = xs[i];
+        const float start = -420.0f - 90.0f * static_cast<float>(i % 4);
+        MkMoveTrack(*bubble,
+            {OVector3(x, start, -20.0f), OVector3(x + 18.0f, start + 300.0f, -20.0f),
+                OVector3(x - 12.0f, start + 600.0f, -20.0f), OVector3(x + 6.0f, start + 900.0f, -20.0f)},
+            1000.0f);
+        group->AddChild(bubble);
+    }
+    return MkSaveModels(outDir + "/" + MkWrittenName("DATA/intro.yrn"), {scene});
+}
+
+bool MakeClosingPicture(const Fonts& fonts, const std::string& outDir)
+{
+    const std::vector<MkNode>& nodes = NodesOf("DATA/more.yrn");
+    if (nodes.size() != 1) {
+        std::fprintf(stderr, "mkdata: the manifest's nodes of the closing picture do not match it\n");
+        return false;
+    }
+    Canvas canvas(512, 512, Rgb{0, 0, 0});
+    FillDeep(canvas);
+    const Canvas water = canvas;
+    PaintGlass(canvas, [&water](int y) { return water.texels[static_cast<size_t>(y) * water.width]; },
+        Rgb{0.5f, 0.7f, 0.85f}, Rgb{0.2f, 0.38f, 0.56f}, 3.0f, 0.0f, 36.0f);
+    const float widen = Widen(512, 512, 640.0f, 480.0f);
+    DrawLabel(fonts, canvas, "Danke!", 256.0f, 150.0f, 96.0f, Rgb{1.0f, 1.0f, 1.0f}, widen);
+    DrawLabel(fonts, canvas, "Bis bald in der Tiefe", 256.0f, 270.0f, 44.0f, Rgb{0.9f, 0.97f, 1.0f}, widen);
+    DrawLabel(fonts, canvas, "Glimmerdeep", 256.0f, 380.0f, 60.0f, Rgb{0.75f, 0.95f, 1.0f}, widen);
+    OPtr<OModel> screen = MkGroup("more", {ScreenPlate(nodes[0].name.c_str(), 0.0f, 0.0f, 640.0f, 480.0f,
+                                              PANEL_DEPTH, ToTexture(canvas))});
+    return MkSaveModels(outDir + "/" + MkWrittenName("DATA/more.yrn"), {screen});
+}
+} // namespace
+
+bool MakeScreenFiles(const std::string& outDir)
+{
+    Fonts fonts;
+    if (!LoadFonts(fonts)) {
+        return false;
+    }
+    std::vector<std::pair<float, float>> menu;
+    for (int i = 0; i < 7; ++i) {
+        menu.emplace_back(0.0f, 150.0f - 56.0f * static_cast<float>(i));
+    }
+    const std::vector<std::pair<float, float>> yesNo = {{-110.0f, -60.0f}, {110.0f, -60.0f}};
+    return MakeIntro(fonts, outDir)
+        && MakeButtonScreen(fonts, outDir, "DATA/main_menu.yrn", "Glimmerdeep", 420.0f, 580.0f,
+            {"Neues Spiel", "Weiter", "Optionen", "Hilfe", "Demo", "Top 10", "Beenden"}, menu, 300.0f, 50.0f)
+        && MakeButtonScreen(fonts, outDir, "DATA/are_you_sure.yrn", "Bestenliste l\xEEschen?", 560.0f, 280.0f,
+            {"Ja", "Nein"}, yesNo, 180.0f, 56.0f)
+        && MakeButtonScreen(fonts, outDir, "DATA/quit_the_game.yrn", "Spiel beenden?", 560.0f, 280.0f, {"Ja", "Nein"},
+            yesNo, 180.0f, 56.0f)
+        && MakeClosingPicture(fonts, outDir);
+}
