@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/scene/GVFog.h"
 #include "core/O3D.h"
 #include "game/GIVisualSpace.h"
 #include "render/OCamera.h"
@@ -14,6 +15,7 @@
 #include <vector>
 
 class GGrid;
+class ODepthTest;
 class GVBubble;
 class GVGun;
 class GVPath;
@@ -71,6 +73,10 @@ public:
     void ShowBonusHint(int kind, int colour);
     void PlaySceneAnimation();
 
+    // One frame of the game screen, presented; with capture the scene goes
+    // into the fade cover's snapshot instead and nothing is presented.
+    virtual void Draw(bool capture);
+
     // What the rules call.
     void AttachGame(GGame* g) override { game = g; }
     bool BlocksGameUpdate() const override;
@@ -108,6 +114,7 @@ public:
     OLight lightB{0};
     OModel gameCursor;
     OModel screenCursor;
+    GVFog fadeCover;
     bool paused = false;
     int fishCount = 3;
     OWindow* owner = nullptr;
@@ -134,6 +141,9 @@ public:
     int burstChance = 1000;
 
 private:
+    void DrawSnapshot();
+    void DrawScenePasses(ODepthTest& depth);
+    void CaptureSnapshot();
     void SetupBackground(bool isArcade);
     void SetupFont(OText& banner, float charSize);
 
