@@ -1,8 +1,10 @@
 #include "app/screens/GAreYouSureWnd.h"
 #include "app/screens/GClosingWnd.h"
+#include "app/screens/GHiScoreWnd.h"
 #include "app/screens/GIntroWnd.h"
 #include "app/screens/GMenuWnd.h"
 #include "app/screens/GQuitTheGameWnd.h"
+#include "app/screens/GTop10Wnd.h"
 
 #include "Manifest.h"
 #include "ScreenOwner.h"
@@ -52,6 +54,8 @@ TEST_F(ScreenRun, EachButtonsThreeLooksGiveOneRectangleInsideTheView)
         [this] { return Open<GAreYouSureWnd>(); },
         [this] { return Open<GQuitTheGameWnd>(); },
         [this] { return Open<GClosingWnd>(); },
+        [this] { return Open<GTop10Wnd>(); },
+        [this] { return Open<GHiScoreWnd>(); },
     };
     for (const auto& open : screens) {
         if (screen != nullptr) {
@@ -100,6 +104,8 @@ TEST_F(ScreenRun, EveryScreenInitsOnTheGeneratedDataWithoutALoggedError)
         [this] { return Open<GAreYouSureWnd>() != nullptr; },
         [this] { return Open<GQuitTheGameWnd>() != nullptr; },
         [this] { return Open<GClosingWnd>() != nullptr; },
+        [this] { return Open<GTop10Wnd>() != nullptr; },
+        [this] { return Open<GHiScoreWnd>() != nullptr; },
     };
     for (const auto& init : inits) {
         if (screen != nullptr) {

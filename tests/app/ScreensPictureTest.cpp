@@ -1,9 +1,12 @@
 #include "app/screens/GClosingWnd.h"
+#include "app/screens/GHiScoreWnd.h"
 #include "app/screens/GIntroWnd.h"
 #include "app/screens/GMenuWnd.h"
 #include "app/screens/GQuitTheGameWnd.h"
+#include "app/screens/GTop10Wnd.h"
 
 #include "OffscreenWindow.h"
+#include "app/GOptions.h"
 #include "ScreenOwner.h"
 #include "support/GoldenPicture.h"
 #include "render/OGLRenderer.h"
@@ -92,6 +95,16 @@ TEST(ScreensPicture, TheScreensMatchTheirGoldenPictures)
                 }},
             {"quit_shot.ppm", [&] { return Shoot<GQuitTheGameWnd>(owner, 100.0f, 10); }},
             {"closing_shot.ppm", [&] { return Shoot<GClosingWnd>(owner, 100.0f, 10); }},
+            // Over no "top.dat": ten empty rows, row 0 violet, no Clear.
+            {"top10_shot.ppm", [&] { return Shoot<GTop10Wnd>(owner, 100.0f, 10); }},
+            {"hi_score_shot.ppm",
+                [&] {
+                    g_Options.iScore = 4711;
+                    g_Options.iPlayerName = "Kapitan Nemo";
+                    PpmPicture picture = Shoot<GHiScoreWnd>(owner, 100.0f, 10);
+                    g_Options = GOptions();
+                    return picture;
+                }},
         };
         for (const Shot& shot : shots) {
             SCOPED_TRACE(shot.name);
