@@ -3,10 +3,10 @@
 #include "app/scene/GVisualSpace.h"
 
 #include "app/scene/GVWater.h"
-
+#include "app/visuals/GCreateBubbleVisual.h"
+#include "app/visuals/GVBubble.h"
 #include "core/OLog.h"
 #include "core/OWindow.h"
-#include "game/headless/GHeadlessBubbleVisual.h"
 #include "game/headless/GHeadlessGunVisual.h"
 #include "game/headless/GHeadlessPathVisual.h"
 #include "game/headless/GHeadlessScoreVisual.h"
@@ -125,12 +125,14 @@ int IAbs(const int& v)
     return v < 0 ? -v : v;
 }
 
-// Until the visuals of the presentation exist, the rules' objects get the
-// headless ones.
+// The class of the kind, without models and with kind unset: the rules call
+// Create and set kind themselves. A kind the rules do not know gets a plain one.
 std::unique_ptr<GIVBubble> GVisualSpace::CreateBubbleVisual(int kind)
 {
-    auto visual = std::make_unique<GHeadlessBubbleVisual>();
-    visual->classKind = kind;
+    std::unique_ptr<GVBubble> visual = GNewBubbleVisual(kind);
+    if (!visual) {
+        visual = std::make_unique<GVBubble>();
+    }
     return visual;
 }
 
