@@ -141,6 +141,9 @@ TEST_F(GLevelConfigTest, UnusableFilesAreRefused)
         "GridDistance=1e30\n" + UsableText().substr(UsableText().find('\n') + 1),
         "GridDistance=1000.5\n" + UsableText().substr(UsableText().find('\n') + 1),
         "GridDistance=inf\n" + UsableText().substr(UsableText().find('\n') + 1),
+        // So small that every aim is too short to have a direction: no shot ever leaves.
+        "GridDistance=1e-30\n" + UsableText().substr(UsableText().find('\n') + 1),
+        "GridDistance=0.0009\n" + UsableText().substr(UsableText().find('\n') + 1),
     };
     for (const std::string& text : cases) {
         GLevelConfig fresh;
@@ -151,6 +154,7 @@ TEST_F(GLevelConfigTest, UnusableFilesAreRefused)
     EXPECT_TRUE(config.LoadFromText(UsableText("mode0.level0.n_rocks=30\nmode0.level0.level_mask=[" + MaskOf(30) + "]\n")));
     EXPECT_TRUE(config.LoadFromText(UsableText("mode1.level0.color_list=[" + MaskOf(GLevelConfig::MAX_COLOUR_LIST) + "]\n")));
     EXPECT_TRUE(config.LoadFromText("GridDistance=1000\n" + UsableText().substr(UsableText().find('\n') + 1)));
+    EXPECT_TRUE(config.LoadFromText("GridDistance=0.001\n" + UsableText().substr(UsableText().find('\n') + 1)));
 }
 
 // Only the levels the file holds are checked, so a huge count loads at once; the
