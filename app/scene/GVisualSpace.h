@@ -1,7 +1,9 @@
 #pragma once
 
+#include "app/scene/GVFog.h"
 #include "core/O3D.h"
 #include "game/GIVisualSpace.h"
+#include "game/GVector2.h"
 #include "render/OCamera.h"
 #include "render/OLight.h"
 #include "render/OVideoBuffer.h"
@@ -58,6 +60,11 @@ public:
     void LoadArcadeBackground();
     void LoadStrategyBackground();
 
+    // The point of the playing plane z = 0 under the window point (x, y),
+    // client pixels with y downward. A ray parallel to the plane or not
+    // finite (a zero-size viewport) leaves out as it was.
+    GVector2& Pick(GVector2& out, int x, int y) const;
+
     // One step of a banner's scale animation.
     void AnimateBanner(OText& text, double& scale, double& step, double dt);
 
@@ -108,6 +115,7 @@ public:
     OLight lightB{0};
     OModel gameCursor;
     OModel screenCursor;
+    GVFog fadeCover;
     bool paused = false;
     int fishCount = 3;
     OWindow* owner = nullptr;
@@ -134,6 +142,8 @@ public:
     int burstChance = 1000;
 
 private:
+    // The water's reflection map, once per process with the renderer.
+    static void LoadReflection();
     void SetupBackground(bool isArcade);
     void SetupFont(OText& banner, float charSize);
 

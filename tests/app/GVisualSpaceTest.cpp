@@ -1,11 +1,13 @@
 #include "app/scene/GVisualSpace.h"
 
 #include "app/scene/GResources.h"
+#include "app/scene/GVWater.h"
 #include "FakeSurface.h"
 #include "LogCapture.h"
 #include "RecordingGL.h"
 #include "core/OWindow.h"
 #include "game/GGame.h"
+#include "game/GGridConstants.h"
 #include "game/GLevelConfig.h"
 #include "game/headless/GHeadlessShell.h"
 #include "platform/PDisplay.h"
@@ -16,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -380,7 +383,17 @@ TEST_F(SceneTest, TheRulesPlayALevelAgainstTheScene)
         const double dt = 16.0;
         bool levelEnded = false;
         for (int frame = 0; frame < 60000 && !levelEnded; ++frame) {
-            // What the scene's update does with the banners.
+            // What the scene's update does with the cover, which holds the
+            // game, and the banners.
+            if (scene.fadeCover.active != 0) {
+                EXPECT_TRUE(scene.BlocksGameUpdate());
+                scene.fadeCover.Update(static_cast<float>(dt));
+                if (scene.fadeCover.mode == GVFog::MODE_FADED_OUT) {
+                    scene.fadeCover.SetMode(GVFog::MODE_FADE_IN);
+                }
+                continue;
+            }
+            EXPECT_FALSE(scene.BlocksGameUpdate());
             if (scene.messageTime > 0.0) {
                 scene.messageTime -= dt;
                 if (scene.messageTime <= 0.0) {
@@ -404,4 +417,161 @@ TEST_F(SceneTest, TheRulesPlayALevelAgainstTheScene)
         EXPECT_EQ(scene.game, &game);
     }
     g_VisualSpace = previous;
+}
+
+namespace {
+// Runs f in the generated run folder, where the scene finds its pictures.
+template <typename F>
+void InRunFolder(F f)
+{
+    const fs::path here = fs::current_path();
+    fs::current_path(GLIMMER_RUN_DIR);
+    f();
+    fs::current_path(here);
+}
+} // namespace
+
+TEST_F(SceneTest, TheFirstConstructionHandsTheWaterItsReflectionAndMakesTheCover)
+{
+    g_ReflectionTexture = OTexture(3, 1);
+    std::unique_ptr<GVisualSpace> scene;
+    InRunFolder([&] { scene = std::make_unique<GVisualSpace>(&window, NoRenderer()); });
+    ASSERT_NE(g_ReflectionTexture.GetImage(), nullptr);
+    EXPECT_EQ(g_ReflectionTexture.flagsLow & 0x3000000u, 0x3000000u);
+    EXPECT_NE(g_ReflectionTexture.flagsHigh & OTexture::ENV_ADD, 0u);
+    EXPECT_EQ(g_ReflectionTexture.unit, 1);
+    EXPECT_EQ(g_Water.reflectionTexture.GetImage(), g_ReflectionTexture.GetImage());
+    EXPECT_EQ(g_Water.reflectionTexture.unit, 1);
+    // The cover is made done and hidden: nothing holds the game yet.
+    EXPECT_EQ(scene->fadeCover.mode, GVFog::MODE_DONE);
+    EXPECT_EQ(scene->fadeCover.active, 0);
+    EXPECT_FALSE(scene->BlocksGameUpdate());
+}
+
+TEST_F(SceneTest, LevelSetUpFadesAndGivesTheWaterItsGridWaveColourAndFloor)
+{
+    GVisualSpace scene(&window, NoRenderer());
+    const float d = g_GridDistance;
+    const struct {
+        bool arcade;
+        float originX, width, speed, amplitude;
+    } kinds[] = {
+        {true, 0.4f, (9 + 4.3f) * d + 0.5f, 0.012f, 5.0f},
+        {false, 0.35f, (9 + 2.3f) * d + 0.5f, 0.01f, 2.5f},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.arcade ? "arcade" : "strategy");
+        scene.fadeCover.SetMode(GVFog::MODE_DONE);
+        g_Water.floorTexture = OTexture(3, 1);
+        InRunFolder([&] { scene.SetupLevel(nullptr, 9, 12, kind.arcade); });
+        EXPECT_EQ(scene.fadeCover.mode, GVFog::MODE_FADE_OUT);
+        EXPECT_TRUE(scene.BlocksGameUpdate());
+        EXPECT_EQ(g_Water.GetColumns(), 64u);
+        EXPECT_EQ(g_Water.GetRows(), 64u);
+        EXPECT_FLOAT_EQ(g_Water.GetWidth(), kind.width);
+        EXPECT_FLOAT_EQ(g_Water.GetDepth(), (12 + 3.55f) * d);
+        EXPECT_NEAR((g_Water.floorOrigin - OVector3(kind.originX, -3.3f, 3.1f)).Length(), 0.0f,
+            1e-4f);
+        EXPECT_FLOAT_EQ(g_Water.GetPosition().z, -0.1f);
+        EXPECT_FLOAT_EQ(g_Water.waveSpeed, kind.speed);
+        EXPECT_FLOAT_EQ(g_Water.waveAmplitude, kind.amplitude);
+        EXPECT_EQ(g_Water.waveDirection.y, -4.0f);
+        EXPECT_EQ(g_Water.material.flags, OMaterial::FLAG_FRONT);
+        EXPECT_FLOAT_EQ(g_Water.material.ambient.y, 0.75390625f);
+        EXPECT_FLOAT_EQ(g_Water.material.ambient.w, 0.5f);
+        EXPECT_NE(g_Water.floorTexture.GetImage(), nullptr);
+    }
+    // A second set-up while the cover runs leaves its fade where it is; a
+    // missing floor picture keeps the floor it had.
+    scene.fadeCover.Update(100.0f);
+    const double alpha = scene.fadeCover.alpha;
+    const OTexObject* floor = g_Water.floorTexture.GetImage();
+    scene.SetupLevel(nullptr, 9, 12, true);
+    EXPECT_EQ(scene.fadeCover.mode, GVFog::MODE_FADE_OUT);
+    EXPECT_DOUBLE_EQ(scene.fadeCover.alpha, alpha);
+    EXPECT_EQ(g_Water.floorTexture.GetImage(), floor);
+}
+
+TEST_F(SceneTest, SplashesReachTheCellUnderThePointOrNone)
+{
+    GVisualSpace scene(&window, NoRenderer());
+    scene.SetupLevel(nullptr, 9, 12, true);
+    const double d = g_GridDistance;
+    const double w = 10 * d;
+    const double h = 12 * d;
+    const double cellW = w / 64;
+    const double cellH = h / 64;
+    const struct {
+        const char* name;
+        double x, y;
+        int i, j;
+    } cases[] = {
+        {"centre", 0.0, 0.0, 32, 32},
+        {"top left corner", -0.5 * w, -0.5 * h, 0, 0},
+        {"under one cell outside", -0.5 * w - 0.9 * cellW, -0.5 * h - 0.9 * cellH, 0, 0},
+        {"inside the far corner", 0.5 * w - 0.1 * cellW, 0.5 * h - 0.1 * cellH, 63, 63},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const float before = g_Water.GetVelocity(c.i, c.j);
+        scene.SplashAt(c.x, c.y, 300.0);
+        EXPECT_FLOAT_EQ(g_Water.GetVelocity(c.i, c.j) - before, 300.0f);
+    }
+    // Further out, and points that are no numbers, touch nothing.
+    auto total = [] {
+        double sum = 0;
+        for (unsigned i = 0; i < 64; ++i) {
+            for (unsigned j = 0; j < 64; ++j) {
+                sum += g_Water.GetVelocity(i, j);
+            }
+        }
+        return sum;
+    };
+    const double before = total();
+    const double nan = std::nan("");
+    for (const auto& p : {GVector2(-0.5 * w - 1.1 * cellW, 0), GVector2(0, 0.5 * h + 0.1), GVector2(nan, 0),
+             GVector2(0, INFINITY), GVector2(1e300, 0)}) {
+        scene.SplashAt(p.x, p.y, 300.0);
+    }
+    EXPECT_EQ(total(), before);
+}
+
+TEST_F(SceneTest, PickMeetsThePlayingPlaneAndKeepsThePointWithoutARay)
+{
+    GVisualSpace scene(&window, NoRenderer());
+    scene.SetupLevel(nullptr, 9, 12, true);
+    scene.camera.SetViewport(0, 0, 800, 600);
+    const OVector3 c = scene.camera.GetPosition();
+    for (const auto& pixel : {std::pair<int, int>(400, 300), {0, 0}, {799, 500}}) {
+        GVector2 p;
+        scene.Pick(p, pixel.first, pixel.second);
+        // On the ray through the pixel.
+        const OVector3 dir = scene.camera.GetPickRay(static_cast<float>(pixel.first),
+            static_cast<float>(pixel.second));
+        const double t = -c.z / dir.z;
+        EXPECT_NEAR(p.x, c.x + dir.x * t, 1e-4);
+        EXPECT_NEAR(p.y, c.y + dir.y * t, 1e-4);
+    }
+    // The lowest 60 pixels pick as the row 60 above the bottom.
+    GVector2 low;
+    GVector2 edge;
+    scene.Pick(low, 300, 599);
+    scene.Pick(edge, 300, 540);
+    EXPECT_EQ(low, edge);
+    GVector2 above;
+    scene.Pick(above, 300, 539);
+    EXPECT_NE(above, edge);
+
+    // Looking level with the plane, and from nowhere, the point stays.
+    scene.camera.SetAxis(0, OVector3(1, 0, 0));
+    scene.camera.SetAxis(1, OVector3(0, 0, -1));
+    scene.camera.SetAxis(2, OVector3(0, 1, 0));
+    GVector2 kept(3.0, -4.0);
+    EXPECT_EQ(&scene.Pick(kept, 400, 300), &kept);
+    EXPECT_EQ(kept, GVector2(3.0, -4.0));
+    scene.camera.SetAxis(1, OVector3(0, -0.829039f, -0.559194f));
+    scene.camera.SetAxis(2, OVector3(0, 0.559194f, -0.829039f));
+    scene.camera.SetPosition(OVector3(NAN, 0, -40));
+    scene.Pick(kept, 400, 300);
+    EXPECT_EQ(kept, GVector2(3.0, -4.0));
 }
