@@ -167,6 +167,11 @@ void GVisualSpace::DrawScenePasses(ODepthTest& depth)
     flowerModel.Draw();
     menuModel.SetPosition(flowerModel.GetPosition() + MENU_OFFSET);
     menuModel.Draw();
+    for (const OPtr<GVFish>& one : fish) {
+        if (one.Get() != nullptr) {
+            one->Draw();
+        }
+    }
     for (GVBubble* bubble : bubbleVisuals) {
         if (bubble->body && bubble->body->active != 0 && HasShell(bubble->kind)) {
             DrawShell(*bubble->body, static_cast<float>(bubble->size));
