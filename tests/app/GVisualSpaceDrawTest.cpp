@@ -207,6 +207,7 @@ TEST_F(SceneDrawTest, WhileTheCoverShowsOnlyItsSnapshotIsDrawn)
 {
     AddBubble(BONUS_PLAIN, MARK_BUBBLE);
     // Without a snapshot the live scene is drawn and presented.
+    scene->fadeCover.snapshot = OPtr<OTexture>();
     scene->fadeCover.SetMode(GVFog::MODE_FADE_OUT);
     ASSERT_NE(scene->fadeCover.active, 0);
     RecordingGL::Clear();
