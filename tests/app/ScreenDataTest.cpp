@@ -2,6 +2,8 @@
 #include "app/screens/GClosingWnd.h"
 #include "app/screens/GIntroWnd.h"
 #include "app/screens/GMenuWnd.h"
+#include "app/screens/GPickGameWnd.h"
+#include "app/GOptions.h"
 #include "app/screens/GQuitTheGameWnd.h"
 
 #include "Manifest.h"
@@ -52,6 +54,11 @@ TEST_F(ScreenRun, EachButtonsThreeLooksGiveOneRectangleInsideTheView)
         [this] { return Open<GAreYouSureWnd>(); },
         [this] { return Open<GQuitTheGameWnd>(); },
         [this] { return Open<GClosingWnd>(); },
+        [this] {
+            // With its back button.
+            g_Options.iFirstStart = false;
+            return Open<GPickGameWnd>();
+        },
     };
     for (const auto& open : screens) {
         if (screen != nullptr) {
@@ -89,6 +96,7 @@ TEST_F(ScreenRun, EachButtonsThreeLooksGiveOneRectangleInsideTheView)
             button->SetState(CTRL_HOVER | CTRL_PRESSED, false);
         }
     }
+    g_Options = GOptions();
 }
 
 TEST_F(ScreenRun, EveryScreenInitsOnTheGeneratedDataWithoutALoggedError)
@@ -100,6 +108,9 @@ TEST_F(ScreenRun, EveryScreenInitsOnTheGeneratedDataWithoutALoggedError)
         [this] { return Open<GAreYouSureWnd>() != nullptr; },
         [this] { return Open<GQuitTheGameWnd>() != nullptr; },
         [this] { return Open<GClosingWnd>() != nullptr; },
+        // A first start, then a later opening.
+        [this] { return Open<GPickGameWnd>() != nullptr; },
+        [this] { return Open<GPickGameWnd>() != nullptr; },
     };
     for (const auto& init : inits) {
         if (screen != nullptr) {
@@ -110,5 +121,6 @@ TEST_F(ScreenRun, EveryScreenInitsOnTheGeneratedDataWithoutALoggedError)
         EXPECT_TRUE(init());
     }
     EXPECT_EQ(g_Log.GetErrorCount(), errors);
+    g_Options = GOptions();
 }
 } // namespace

@@ -100,6 +100,20 @@ const std::vector<MkFile>& MkManifest()
                 {"btn_no_active", "no, active"}, {"btn_no_pressed", "no, pressed"}}},
         {"DATA/more.yrn", "closing picture: chunk 40 holding one opaque picture, quarter-turn authored",
             {{"Plane01", "the picture, all three looks of the one button"}}},
+        {"DATA/pick_game.yrn", "game choice: chunk 40, an opaque panel \"Spiel w\xE0hlen\", the arcade and strategy "
+                               "buttons, the level arrows either side of (113, -164) from the view's centre, and the "
+                               "back button with its caption in two groups a first start hides, quarter-turn authored",
+            {{"btn_quick_normal", "arcade \"Arcade\", normal"}, {"btn_quick_active", "arcade, active"},
+                {"btn_quick_pressed", "arcade, pressed"}, {"btn_quiet_normal", "strategy \"Strategie\", normal"},
+                {"btn_quiet_active", "strategy, active"}, {"btn_quit_pressed", "strategy, pressed"},
+                {"arrow_left_normal", "level down \"<\", normal"}, {"arrow_left_active", "level down, active"},
+                {"arrow_left_pressed", "level down, pressed"}, {"arrow_right_normal", "level up \">\", normal"},
+                {"arrow_right_active", "level up, active"}, {"arrow_right_pressed", "level up, pressed"},
+                {"btn_cancel_normal", "back \"Zur\xF3" "ck\", normal, inside btn_cancel"},
+                {"btn_back_active", "back, active, inside btn_cancel"},
+                {"btn_back_pressed", "back, pressed, inside btn_cancel"},
+                {"btn_cancel", "group of the back button's looks, hidden on a first start"},
+                {"top_label", "group of the level caption \"Level\", hidden on a first start"}}},
         // Loaded by GLoadSoundList (0-42) and played by id; each 50-800 ms, peak about -3 dBFS.
         {"SOUNDS\\0.wav", "16-bit mono 22,050 Hz PCM, a plain bubble rises"},
         {"SOUNDS\\1.wav", "16-bit mono 22,050 Hz PCM, a remove-line bubble rises"},

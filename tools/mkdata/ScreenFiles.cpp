@@ -290,8 +290,10 @@ float Widen(int texW, int texH, float width, float height)
 }
 
 // The button's corners show the panel behind it, which spans tTop to
-// tBottom of the panel's height.
-OPtr<OTexture> ButtonTexture(const Fonts& fonts, const char* label, int look, float width, float height, float tTop, float tBottom)
+// tBottom of the panel's height. An arrow of -1 or 1 draws a triangle
+// pointing left or right instead of the label.
+OPtr<OTexture> ButtonTexture(const Fonts& fonts, const char* label, int look, float width, float height, float tTop,
+    float tBottom, int arrow)
 {
     const Look& l = LOOKS[look];
     Canvas canvas(256, 64, PANEL_TOP);
@@ -299,7 +301,21 @@ OPtr<OTexture> ButtonTexture(const Fonts& fonts, const char* label, int look, fl
         return GlassAt(PANEL_TOP, PANEL_BOTTOM, tTop + (tBottom - tTop) * (static_cast<float>(y) + 0.5f) / 64.0f);
     };
     PaintGlass(canvas, behind, l.top, l.bottom, 1.5f, l.glow, 14.0f);
-    DrawLabel(fonts, canvas, label, 128.0f + l.sink * 0.5f, 33.0f + l.sink, 40.0f, l.text, Widen(256, 64, width, height));
+    if (arrow == 0) {
+        DrawLabel(fonts, canvas, label, 128.0f + l.sink * 0.5f, 33.0f + l.sink, 40.0f, l.text, Widen(256, 64, width, height));
+    } else {
+        // Half a height of 16 texels, as wide on screen as it is high.
+        const float halfW = 16.0f * Widen(256, 64, width, height);
+        for (int y = 0; y < canvas.height; ++y) {
+            for (int x = 0; x < canvas.width; ++x) {
+                const float u = (x + 0.5f - 128.0f - l.sink * 0.5f) / halfW * static_cast<float>(arrow);
+                const float v = std::fabs(y + 0.5f - 32.0f - l.sink) / 16.0f;
+                // Inside while |v| stays below the line from the tip (u 1) to the base (u -1).
+                const float edge = std::fmin((1.0f - u) * 0.5f - v, u + 1.0f);
+                canvas.Blend(x, y, l.text, Clamp01(edge * 8.0f));
+            }
+        }
+    }
     return ToTexture(canvas);
 }
 
@@ -323,6 +339,21 @@ const std::vector<MkNode>& NodesOf(const char* gameName)
     return file != nullptr ? file->nodes : none;
 }
 
+// A button's three looks, named by three manifest rows, centred on centre.
+void AddLooks(const Fonts& fonts, OGroupModel& group, const MkNode* names, const char* label,
+    const std::pair<float, float>& centre, float buttonWidth, float buttonHeight, float panelHeight, int arrow = 0)
+{
+    for (int look = 0; look < 3; ++look) {
+        // Every look covers the same place, so a press never moves the
+        // hit area from under the pointer; the pressed label sinks instead.
+        const float y = centre.second;
+        const float tTop = (panelHeight * 0.5f - (y + buttonHeight * 0.5f)) / panelHeight;
+        const float tBottom = (panelHeight * 0.5f - (y - buttonHeight * 0.5f)) / panelHeight;
+        group.AddChild(ScreenPlate(names[look].name.c_str(), centre.first, y, buttonWidth, buttonHeight, BUTTON_DEPTH,
+            ButtonTexture(fonts, label, look, buttonWidth, buttonHeight, tTop, tBottom, arrow)));
+    }
+}
+
 // A screen's panel and buttons: the buttons' looks are the file's manifest
 // rows, three a button, placed at the given centres.
 bool MakeButtonScreen(const Fonts& fonts, const std::string& outDir, const char* gameName, const char* title, float panelWidth,
@@ -337,17 +368,50 @@ bool MakeButtonScreen(const Fonts& fonts, const std::string& outDir, const char*
     OPtr<OModel> screen = MkGroup(gameName, {Panel(fonts, "panel", panelWidth, panelHeight, title)});
     auto* group = static_cast<OGroupModel*>(screen.Get());
     for (size_t b = 0; b < labels.size(); ++b) {
-        for (int look = 0; look < 3; ++look) {
-            // Every look covers the same place, so a press never moves the
-            // hit area from under the pointer; the pressed label sinks instead.
-            const float y = centres[b].second;
-            const float tTop = (panelHeight * 0.5f - (y + buttonHeight * 0.5f)) / panelHeight;
-            const float tBottom = (panelHeight * 0.5f - (y - buttonHeight * 0.5f)) / panelHeight;
-            group->AddChild(ScreenPlate(nodes[b * 3 + static_cast<size_t>(look)].name.c_str(), centres[b].first, y,
-                buttonWidth, buttonHeight, BUTTON_DEPTH,
-                ButtonTexture(fonts, labels[b], look, buttonWidth, buttonHeight, tTop, tBottom)));
-        }
+        AddLooks(fonts, *group, &nodes[b * 3], labels[b], centres[b], buttonWidth, buttonHeight, panelHeight);
     }
+    return MkSaveModels(outDir + "/" + MkWrittenName(gameName), {screen});
+}
+
+// The game choice: two kind buttons, the level arrows either side of the
+// level number the screen prints, and a back button with its caption in the
+// groups "btn_cancel" and "top_label" that a first start hides.
+bool MakePickGame(const Fonts& fonts, const std::string& outDir)
+{
+    const char* gameName = "DATA/pick_game.yrn";
+    const std::vector<MkNode>& nodes = NodesOf(gameName);
+    if (nodes.size() != 17) {
+        std::fprintf(stderr, "mkdata: the manifest's nodes of %s do not match its buttons\n", gameName);
+        return false;
+    }
+    const float panelHeight = 520.0f;
+    OPtr<OModel> screen = MkGroup(gameName, {Panel(fonts, "panel", 520.0f, panelHeight, "Spiel w\xE0hlen")});
+    auto* group = static_cast<OGroupModel*>(screen.Get());
+    AddLooks(fonts, *group, &nodes[0], "Arcade", {-110.0f, 60.0f}, 200.0f, 60.0f, panelHeight);
+    AddLooks(fonts, *group, &nodes[3], "Strategie", {110.0f, 60.0f}, 200.0f, 60.0f, panelHeight);
+    // The level number is printed at (113, -164) from the view's centre.
+    AddLooks(fonts, *group, &nodes[6], "", {30.0f, -164.0f}, 60.0f, 56.0f, panelHeight, -1);
+    AddLooks(fonts, *group, &nodes[9], "", {196.0f, -164.0f}, 60.0f, 56.0f, panelHeight, 1);
+    OPtr<OModel> label = MkGroup(nodes[16].name.c_str(), {});
+    {
+        Canvas canvas(256, 64, PANEL_TOP);
+        // The panel's glass behind it, so that only the word shows.
+        const float top = -110.0f + 20.0f;
+        for (int y = 0; y < canvas.height; ++y) {
+            const float t = (panelHeight * 0.5f - top + (static_cast<float>(y) + 0.5f) / 64.0f * 40.0f) / panelHeight;
+            for (int x = 0; x < canvas.width; ++x) {
+                canvas.At(x, y) = GlassAt(PANEL_TOP, PANEL_BOTTOM, t);
+            }
+        }
+        DrawLabel(fonts, canvas, "Level", 128.0f, 33.0f, 44.0f, Rgb{1.0f, 1.0f, 1.0f}, Widen(256, 64, 160.0f, 40.0f));
+        static_cast<OGroupModel*>(label.Get())->AddChild(
+            ScreenPlate("level_caption", 113.0f, -110.0f, 160.0f, 40.0f, BUTTON_DEPTH, ToTexture(canvas)));
+    }
+    OPtr<OModel> cancel = MkGroup(nodes[15].name.c_str(), {});
+    AddLooks(fonts, *static_cast<OGroupModel*>(cancel.Get()), &nodes[12], "Zur\xF3" "ck", {-130.0f, -164.0f}, 180.0f,
+        56.0f, panelHeight);
+    group->AddChild(label);
+    group->AddChild(cancel);
     return MkSaveModels(outDir + "/" + MkWrittenName(gameName), {screen});
 }
 
@@ -462,5 +526,5 @@ bool MakeScreenFiles(const std::string& outDir)
             {"Ja", "Nein"}, yesNo, 180.0f, 56.0f)
         && MakeButtonScreen(fonts, outDir, "DATA/quit_the_game.yrn", "Spiel beenden?", 560.0f, 280.0f, {"Ja", "Nein"},
             yesNo, 180.0f, 56.0f)
-        && MakeClosingPicture(fonts, outDir);
+        && MakeClosingPicture(fonts, outDir) && MakePickGame(fonts, outDir);
 }
