@@ -186,7 +186,6 @@ public:
     // during the demonstration. Both are outside input.
     static constexpr const char* SAVE_FILE = "game.sav";
     static constexpr const char* DEMO_SAVE_FILE = "tmp.sav";
-    static constexpr int MAX_SAVED_COLOURS = 100;
 
     // False (logged) when the file could not be written; the old file is kept.
     [[nodiscard]] bool SaveToFile(const char* fileName);

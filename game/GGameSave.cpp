@@ -55,7 +55,7 @@ bool IsBubbleState(int s)
 
 void SaveColourList(OKeyValueStore& store, const char* key, const std::vector<int>& list)
 {
-    const size_t n = std::min(list.size(), size_t(GGame::MAX_SAVED_COLOURS));
+    const size_t n = std::min(list.size(), size_t(GLevelConfig::MAX_COLOUR_LIST));
     store.SetIntList(key, list.data(), int(n), "", ' ');
 }
 
@@ -96,7 +96,7 @@ bool ReadColourList(OKeyValueStore& store, const char* key, std::vector<int>* ou
         g_Log.Error("GGame::LoadFromFile: %s missing", key);
         return false;
     }
-    if (count > GGame::MAX_SAVED_COLOURS) {
+    if (count > GLevelConfig::MAX_COLOUR_LIST) {
         g_Log.Error("GGame::LoadFromFile: %s holds %d colours", key, count);
         return false;
     }

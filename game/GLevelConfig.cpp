@@ -80,9 +80,9 @@ std::vector<int> GLevelConfig::LevelsInFile(int m, int n) const
 bool GLevelConfig::Validate()
 {
     const float d = GetGridDistance();
-    if (!(d > 0.0f) || !(d <= MAX_GRID_DISTANCE)) {
-        g_Log.Error("GLevelConfig::Validate: GridDistance %f is not within 0 to %g", double(d),
-                    double(MAX_GRID_DISTANCE));
+    if (!(d >= MIN_GRID_DISTANCE) || !(d <= MAX_GRID_DISTANCE)) {
+        g_Log.Error("GLevelConfig::Validate: GridDistance %g is not within %g to %g", double(d),
+                    double(MIN_GRID_DISTANCE), double(MAX_GRID_DISTANCE));
         return false;
     }
     for (int m = 0; m < GAME_KIND_COUNT; ++m) {
@@ -105,6 +105,11 @@ bool GLevelConfig::Validate()
             }
             std::vector<int> list;
             GetColorList(list);
+            if (int(list.size()) > MAX_COLOUR_LIST) {
+                g_Log.Error("GLevelConfig::Validate: %s has %d colours, more than %d", prefix.c_str(),
+                            int(list.size()), MAX_COLOUR_LIST);
+                return false;
+            }
             for (int c : list) {
                 if (!IsNormalColour(c)) {
                     g_Log.Error("GLevelConfig::Validate: %s has colour %d", prefix.c_str(), c);

@@ -19,11 +19,17 @@ public:
     static constexpr int GAME_KIND_COUNT = 2; // strategy and arcade
     // The group walks recurse once per cell: a larger field is refused.
     static constexpr int MAX_FIELD_SIDE = 64;
-    // The pitch d in bubble units, above 0 and at most this: the walls of the widest
+    // The pitch d in bubble units, at most this: the walls of the widest
     // field then lie within 33,000 units, where a float position still resolves the
     // shot's step of one millisecond (0.05 units). Further out a shot never arrives.
     static constexpr float MAX_GRID_DISTANCE = 1000.0f;
+    // And at least this: far smaller pitches put every cell within a hair of the
+    // launcher, whose aims are refused as having no direction.
+    static constexpr float MIN_GRID_DISTANCE = 0.001f;
     static constexpr int LOAD_FAILURE_EXIT_CODE = 255;
+    // A level's colour list holds at most this many entries, as many as a saved
+    // game carries, so that every level's game restores as it was.
+    static constexpr int MAX_COLOUR_LIST = 100;
 
     // Reads and checks the file; false (logged) when it is missing, cannot be
     // decrypted or is unusable. The shell then ends the game through the fatal path.

@@ -3,16 +3,18 @@
 #include "app/scene/GVisualSpace.h"
 
 #include "app/OMainWindow.h"
-
+#include "app/scene/GVWater.h"
+#include "app/visuals/GCreateBubbleVisual.h"
+#include "app/visuals/GVBubble.h"
 #include "core/OLog.h"
 #include "core/OWindow.h"
-#include "game/headless/GHeadlessBubbleVisual.h"
 #include "game/headless/GHeadlessGunVisual.h"
 #include "game/headless/GHeadlessPathVisual.h"
 #include "game/headless/GHeadlessScoreVisual.h"
 #include "game/headless/GHeadlessTryLeftVisual.h"
 #include "render/OGLRenderer.h"
 #include "render/OScreenMode.h"
+#include "render/OTextureLoader.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -60,10 +62,25 @@ GVisualSpace::GVisualSpace(OWindow* window, GSceneHooks sceneHooks)
                 ExitStartFailed(NO_ACCELERATION_TEXT);
             }
         }
+        LoadReflection();
     }
     arcade = false;
+    fadeCover.Create();
     // The scene draws its own pointer.
     ShowSystemCursor(false);
+}
+
+void GVisualSpace::LoadReflection()
+{
+    if (OTexture* loaded = LoadTexture("DATA/water_sphere_reflection.tga", 2, true)) {
+        g_ReflectionTexture = *loaded;
+        delete loaded;
+    }
+    // Set also without a picture: the water then adds nothing.
+    g_ReflectionTexture.flagsLow |= OTexture::GEN_SPHERE_MAP_S | (OTexture::GEN_SPHERE_MAP_S << 1);
+    g_ReflectionTexture.flagsHigh |= OTexture::ENV_ADD;
+    g_ReflectionTexture.unit = 1;
+    g_Water.SetTextures(g_ProjTexture, g_ReflectionTexture);
 }
 
 GVisualSpace::~GVisualSpace()
@@ -105,12 +122,14 @@ int IAbs(const int& v)
     return v < 0 ? -v : v;
 }
 
-// Until the visuals of the presentation exist, the rules' objects get the
-// headless ones.
+// The class of the kind, without models and with kind unset: the rules call
+// Create and set kind themselves. A kind the rules do not know gets a plain one.
 std::unique_ptr<GIVBubble> GVisualSpace::CreateBubbleVisual(int kind)
 {
-    auto visual = std::make_unique<GHeadlessBubbleVisual>();
-    visual->classKind = kind;
+    std::unique_ptr<GVBubble> visual = GNewBubbleVisual(kind);
+    if (!visual) {
+        visual = std::make_unique<GVBubble>();
+    }
     return visual;
 }
 

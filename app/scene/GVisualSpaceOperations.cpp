@@ -3,7 +3,11 @@
 // levels.
 #include "app/scene/GVisualSpace.h"
 
+#include "app/scene/GVWater.h"
+#include "game/GGridConstants.h"
+
 #include <algorithm>
+#include <optional>
 
 namespace {
 constexpr float BANNER_X = 512.0f;
@@ -106,8 +110,8 @@ void GVisualSpace::ShrinkMessage()
 
 bool GVisualSpace::BlocksGameUpdate() const
 {
-    // The fade cover of a level change holds the game; it is not built yet.
-    return false;
+    // The fade cover of a level change holds the game.
+    return fadeCover.active != 0;
 }
 
 // The bonus bar and the particle streams are not built yet: their forwards
@@ -118,7 +122,19 @@ void GVisualSpace::ClearBonusIcons() {}
 void GVisualSpace::VanishBonusIcons() {}
 void GVisualSpace::ShowBonusHint(int, int) {}
 void GVisualSpace::StopParticleStreams() {}
-void GVisualSpace::SplashAt(double, double, double) {}
+
+void GVisualSpace::SplashAt(double x, double y, double amount)
+{
+    const double d = g_GridDistance;
+    const double w = (fieldWidth + 1) * d;
+    const double h = fieldHeight * d;
+    const std::optional<int> i = GVWater::CellIndex((x + 0.5 * w) / w * waterColumns);
+    const std::optional<int> j = GVWater::CellIndex((y + 0.5 * h) / h * waterRows);
+    if (i && j) {
+        // A negative cell wraps to one the water ignores.
+        g_Water.Disturb(static_cast<unsigned>(*i), static_cast<unsigned>(*j), 0.0f, static_cast<float>(amount));
+    }
+}
 
 void GVisualSpace::AddBubbleVisual(GVBubble* visual)
 {

@@ -134,11 +134,16 @@ TEST_F(GLevelConfigTest, UnusableFilesAreRefused)
         UsableText("mode1.level0.color_list=[0 6]\n"),
         UsableText("mode1.level0.color_list=[-1]\n"),
         UsableText("mode0.level0.level_mask=[" + MaskOf(31) + "]\n"),
+        // More colours than a saved game carries: its save would restore another game.
+        UsableText("mode1.level0.color_list=[" + MaskOf(GLevelConfig::MAX_COLOUR_LIST + 1) + "]\n"),
         "GridDistance=2.1\nmode0 = {\n",
         // A pitch the walls cannot hold: the shot would never arrive.
         "GridDistance=1e30\n" + UsableText().substr(UsableText().find('\n') + 1),
         "GridDistance=1000.5\n" + UsableText().substr(UsableText().find('\n') + 1),
         "GridDistance=inf\n" + UsableText().substr(UsableText().find('\n') + 1),
+        // So small that every aim is too short to have a direction: no shot ever leaves.
+        "GridDistance=1e-30\n" + UsableText().substr(UsableText().find('\n') + 1),
+        "GridDistance=0.0009\n" + UsableText().substr(UsableText().find('\n') + 1),
     };
     for (const std::string& text : cases) {
         GLevelConfig fresh;
@@ -147,7 +152,9 @@ TEST_F(GLevelConfigTest, UnusableFilesAreRefused)
         EXPECT_GT(g_Log.GetErrorCount(), errors);
     }
     EXPECT_TRUE(config.LoadFromText(UsableText("mode0.level0.n_rocks=30\nmode0.level0.level_mask=[" + MaskOf(30) + "]\n")));
+    EXPECT_TRUE(config.LoadFromText(UsableText("mode1.level0.color_list=[" + MaskOf(GLevelConfig::MAX_COLOUR_LIST) + "]\n")));
     EXPECT_TRUE(config.LoadFromText("GridDistance=1000\n" + UsableText().substr(UsableText().find('\n') + 1)));
+    EXPECT_TRUE(config.LoadFromText("GridDistance=0.001\n" + UsableText().substr(UsableText().find('\n') + 1)));
 }
 
 // Only the levels the file holds are checked, so a huge count loads at once; the

@@ -20,6 +20,10 @@ SDL_VIDEODRIVER=x11 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
   xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$tool" shot "$run" shot.ppm || fail "the shot did not run"
 head -c 15 shot.ppm | grep -q "256 192" || fail "the picture is not reduced 4:1"
 "$tool" compare shot.ppm "$golden" || fail "the picture differs from the golden one"
+# The bubble visuals: colours, joker, black, rock, the bonus kinds, a glint and a burst.
+SDL_VIDEODRIVER=x11 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" timeout --kill-after=10 120 \
+  xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$tool" bubbles "$run" bubbles.ppm || fail "the bubble shot did not run"
+"$tool" compare bubbles.ppm "$here/sceneshot_bubbles_golden.ppm" || fail "the bubble picture differs from the golden one"
 # Without the data nothing is drawn.
 mkdir empty
 if SDL_VIDEODRIVER=x11 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" timeout --kill-after=10 120 \

@@ -4,9 +4,12 @@
 // compares two such pictures.
 //   sceneshot shot RUNDIR OUT.ppm   (RUNDIR holds the generated data/)
 //   sceneshot screens RUNDIR OUT.ppm
+//   sceneshot bubbles RUNDIR OUT.ppm (the bubble visuals, full size)
 //   sceneshot compare A.ppm B.ppm   (exit 1 when they differ beyond the tolerance)
 // Run the shot where a display is (CI: under Xvfb with SDL_VIDEODRIVER=x11).
+#include "BubbleShot.h"
 #include "PictureCompare.h"
+#include "ShotContext.h"
 #include "PpmPicture.h"
 #include "app/scene/GResources.h"
 #include "app/screens/GClosingWnd.h"
@@ -42,12 +45,6 @@ constexpr int ROWS = 6;
 constexpr int CELL = 128;
 constexpr int REDUCTION = 4;
 constexpr float QUARTER_TURN = 1.5707964f;
-
-class ShotWindow : public OWindow {
-public:
-    ShotWindow() : OWindow(nullptr, 0, 0, -1, -1) {}
-    bool OnCreate() override { return GetHandle() != nullptr; }
-};
 
 // The cell of grid index i, counted from the top left.
 void CellCamera(OCamera& camera, int i, bool clearColour)
@@ -139,31 +136,6 @@ PpmPicture Reduce(const PpmPicture& full)
     return small;
 }
 
-// Enters the run folder and opens the window and its renderer; false said on stderr.
-bool OpenShot(const std::string& runDir, const char* title, ShotWindow& window, OGLRenderer& renderer)
-{
-    std::error_code error;
-    std::filesystem::current_path(runDir, error);
-    if (error) {
-        std::fprintf(stderr, "sceneshot: cannot enter %s\n", runDir.c_str());
-        return false;
-    }
-    OVideoBuffer request;
-    request.colorBits = 24;
-    request.depthBits = 24;
-    window.SetGLRequest(OPixelFormat::ToGLAttributes(request));
-    if (!window.Create(title, "sceneshot", WIDTH, HEIGHT, 0)) {
-        std::fprintf(stderr, "sceneshot: no window\n");
-        return false;
-    }
-    window.Show();
-    if (!renderer.Open(&window, &request)) {
-        std::fprintf(stderr, "sceneshot: the renderer did not open\n");
-        return false;
-    }
-    return true;
-}
-
 PpmPicture ReadFrame()
 {
     glFinish();
@@ -208,7 +180,7 @@ int Screens(const std::string& runDir, const std::string& out)
     const std::string path = std::filesystem::absolute(out).string();
     ShotWindow window;
     OGLRenderer renderer;
-    if (!OpenShot(runDir, "Glimmerdeep screens", window, renderer)) {
+    if (!OpenShot(runDir, "Glimmerdeep screens", window, renderer, WIDTH, HEIGHT)) {
         return 2;
     }
     QuietOwner owner;
@@ -252,7 +224,7 @@ int Shot(const std::string& runDir, const std::string& out)
     const std::string path = std::filesystem::absolute(out).string();
     ShotWindow window;
     OGLRenderer renderer;
-    if (!OpenShot(runDir, "Glimmerdeep resources", window, renderer)) {
+    if (!OpenShot(runDir, "Glimmerdeep resources", window, renderer, WIDTH, HEIGHT)) {
         return 2;
     }
     GResources resources;
@@ -300,9 +272,13 @@ int main(int argc, char** argv)
     if (mode == "screens" && argc == 4) {
         return Screens(argv[2], argv[3]);
     }
+    if (mode == "bubbles" && argc == 4) {
+        return BubbleShot(argv[2], argv[3]);
+    }
     if (mode == "compare" && argc == 4) {
         return ComparePictureFiles("sceneshot", argv[2], argv[3]);
     }
-    std::fprintf(stderr, "usage: sceneshot shot RUNDIR OUT.ppm | sceneshot screens RUNDIR OUT.ppm | sceneshot compare A.ppm B.ppm\n");
+    std::fprintf(stderr, "usage: sceneshot shot RUNDIR OUT.ppm | sceneshot screens RUNDIR OUT.ppm | "
+                         "sceneshot bubbles RUNDIR OUT.ppm | sceneshot compare A.ppm B.ppm\n");
     return 2;
 }

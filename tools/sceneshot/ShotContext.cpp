@@ -1,0 +1,33 @@
+#include "ShotContext.h"
+
+#include "render/OGLRenderer.h"
+#include "render/OPixelFormat.h"
+#include "render/OVideoBuffer.h"
+
+#include <cstdio>
+#include <filesystem>
+
+bool OpenShot(const std::string& runDir, const char* title, ShotWindow& window, OGLRenderer& renderer, int width,
+    int height)
+{
+    std::error_code error;
+    std::filesystem::current_path(runDir, error);
+    if (error) {
+        std::fprintf(stderr, "sceneshot: cannot enter %s\n", runDir.c_str());
+        return false;
+    }
+    OVideoBuffer request;
+    request.colorBits = 24;
+    request.depthBits = 24;
+    window.SetGLRequest(OPixelFormat::ToGLAttributes(request));
+    if (!window.Create(title, "sceneshot", width, height, 0)) {
+        std::fprintf(stderr, "sceneshot: no window\n");
+        return false;
+    }
+    window.Show();
+    if (!renderer.Open(&window, &request)) {
+        std::fprintf(stderr, "sceneshot: the renderer did not open\n");
+        return false;
+    }
+    return true;
+}
