@@ -1,6 +1,7 @@
 #include "app/screens/GAreYouSureWnd.h"
 #include "app/screens/GClosingWnd.h"
 #include "app/screens/GIntroWnd.h"
+#include "app/screens/GHelpWnd.h"
 #include "app/screens/GMenuWnd.h"
 #include "app/screens/GPickGameWnd.h"
 #include "app/GOptions.h"
@@ -54,6 +55,7 @@ TEST_F(ScreenRun, EachButtonsThreeLooksGiveOneRectangleInsideTheView)
         [this] { return Open<GAreYouSureWnd>(); },
         [this] { return Open<GQuitTheGameWnd>(); },
         [this] { return Open<GClosingWnd>(); },
+        [this] { return Open<GHelpWnd>(); },
         [this] {
             // With its back button.
             g_Options.iFirstStart = false;
@@ -108,6 +110,7 @@ TEST_F(ScreenRun, EveryScreenInitsOnTheGeneratedDataWithoutALoggedError)
         [this] { return Open<GAreYouSureWnd>() != nullptr; },
         [this] { return Open<GQuitTheGameWnd>() != nullptr; },
         [this] { return Open<GClosingWnd>() != nullptr; },
+        [this] { return Open<GHelpWnd>() != nullptr; },
         // A first start, then a later opening.
         [this] { return Open<GPickGameWnd>() != nullptr; },
         [this] { return Open<GPickGameWnd>() != nullptr; },
