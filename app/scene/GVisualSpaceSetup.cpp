@@ -116,6 +116,12 @@ void GVisualSpace::SetupLevelVisuals(GGame* g, int w, int h, bool isArcade)
     MakeCursor(gameCursor, GResources::TEXTURE_CURSOR, cursorBlend);
     MakeCursor(screenCursor, GResources::TEXTURE_SCREEN_CURSOR, cursorBlend);
     arcade = isArcade;
+    // The dragonfly's corner comes with the dragonfly.
+    SetFishCount(fishCount);
+    for (const OPtr<GVFish>& f : fish) {
+        const float heading[2] = {-f->drift.x, -f->drift.y};
+        AlignXAxis(*f, heading);
+    }
 
     camera.SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     camera.SetProjection(0.0f, 0.0f, NEAR_PLANE, FAR_PLANE, true);
