@@ -1,10 +1,12 @@
 #include "app/screens/GClosingWnd.h"
+#include "app/screens/GHiScoreWnd.h"
 #include "app/screens/GIntroWnd.h"
 #include "app/screens/GHelpWnd.h"
 #include "app/screens/GMenuWnd.h"
 #include "app/screens/GPickGameWnd.h"
 #include "app/GOptions.h"
 #include "app/screens/GQuitTheGameWnd.h"
+#include "app/screens/GTop10Wnd.h"
 
 #include "OffscreenWindow.h"
 #include "ScreenOwner.h"
@@ -107,6 +109,16 @@ TEST(ScreensPicture, TheScreensMatchTheirGoldenPictures)
                         help.OnChildClick(help.GetDown(), 1, nullptr);
                         help.GetOk()->SetState(CTRL_HOVER, true);
                     });
+                }},
+            // Over no "top.dat": ten empty rows, row 0 violet, no Clear.
+            {"top10_shot.ppm", [&] { return Shoot<GTop10Wnd>(owner, 100.0f, 10); }},
+            {"hi_score_shot.ppm",
+                [&] {
+                    g_Options.iScore = 4711;
+                    g_Options.iPlayerName = "Kapitan Nemo";
+                    PpmPicture picture = Shoot<GHiScoreWnd>(owner, 100.0f, 10);
+                    g_Options = GOptions();
+                    return picture;
                 }},
             // A returning player at level 3, the level-up arrow hovered.
             {"pick_shot.ppm",

@@ -100,6 +100,32 @@ const std::vector<MkFile>& MkManifest()
                 {"btn_no_active", "no, active"}, {"btn_no_pressed", "no, pressed"}}},
         {"DATA/more.yrn", "closing picture: chunk 40 holding one opaque picture, quarter-turn authored",
             {{"Plane01", "the picture, all three looks of the one button"}}},
+        // Label anchors: hidden boxes for labels of 20 x 25 units a character,
+        // corners in the mesh and frame at the origin; the baseline at the
+        // box's (min x, min y, max z).
+        {"DATA/hi_score.yrn", "high-score entry: chunk 40, an opaque panel \"Neuer Rekord!\" with a score and a "
+                              "name field and an OK and a cancel button, quarter-turn authored",
+            {{"edit_score", "score field"}, {"score_text", "score label anchor, 9 columns, centred"},
+                {"edit_name", "name field"}, {"name_text", "name label anchor, 18 columns"},
+                {"btn_ok_normal", "OK \"OK\", normal"}, {"btn_ok_active", "OK, active"},
+                {"btn_ok_pressed", "OK, pressed"}, {"btn_cancel_normal", "cancel \"Abbrechen\", normal"},
+                {"btn_cancel_active", "cancel, active"}, {"btn_cancel_pressed", "cancel, pressed"}}},
+        {"DATA/top_10.yrn", "top-ten table: chunk 40, an opaque panel \"Top 10\" with ten rows of name and score "
+                            "fields, a clear and an OK button, quarter-turn authored",
+            {{"edit_name01", "row 1 name field"}, {"name_text01", "row 1 name label anchor, 21 columns"}, {"edit_score01", "row 1 score field"}, {"score_text01", "row 1 score label anchor, 9 columns, right-aligned"},
+                {"edit_name02", "row 2 name field"}, {"name_text02", "row 2 name label anchor, 21 columns"}, {"edit_score02", "row 2 score field"}, {"score_text02", "row 2 score label anchor, 9 columns, right-aligned"},
+                {"edit_name03", "row 3 name field"}, {"name_text03", "row 3 name label anchor, 21 columns"}, {"edit_score03", "row 3 score field"}, {"score_text03", "row 3 score label anchor, 9 columns, right-aligned"},
+                {"edit_name04", "row 4 name field"}, {"name_text04", "row 4 name label anchor, 21 columns"}, {"edit_score04", "row 4 score field"}, {"score_text04", "row 4 score label anchor, 9 columns, right-aligned"},
+                {"edit_name05", "row 5 name field"}, {"name_text05", "row 5 name label anchor, 21 columns"}, {"edit_score05", "row 5 score field"}, {"score_text05", "row 5 score label anchor, 9 columns, right-aligned"},
+                {"edit_name06", "row 6 name field"}, {"name_text06", "row 6 name label anchor, 21 columns"}, {"edit_score06", "row 6 score field"}, {"score_text06", "row 6 score label anchor, 9 columns, right-aligned"},
+                {"edit_name07", "row 7 name field"}, {"name_text07", "row 7 name label anchor, 21 columns"}, {"edit_score07", "row 7 score field"}, {"score_text07", "row 7 score label anchor, 9 columns, right-aligned"},
+                {"edit_name08", "row 8 name field"}, {"name_text08", "row 8 name label anchor, 21 columns"}, {"edit_score08", "row 8 score field"}, {"score_text08", "row 8 score label anchor, 9 columns, right-aligned"},
+                {"edit_name09", "row 9 name field"}, {"name_text09", "row 9 name label anchor, 21 columns"}, {"edit_score09", "row 9 score field"}, {"score_text09", "row 9 score label anchor, 9 columns, right-aligned"},
+                {"edit_name10", "row 10 name field"}, {"name_text10", "row 10 name label anchor, 21 columns"}, {"edit_score10", "row 10 score field"}, {"score_text10", "row 10 score label anchor, 9 columns, right-aligned"},
+                {"btn_clear", "group of the clear button's looks, hidden while the table is empty"},
+                {"btn_clear_normal", "clear \"L\xEEschen\", normal"}, {"btn_clear_active", "clear, active"},
+                {"btn_clear_pressed", "clear, pressed"}, {"btn_ok_normal", "OK \"OK\", normal"},
+                {"btn_ok_active", "OK, active"}, {"btn_ok_pressed", "OK, pressed"}}},
         {"DATA/pick_game.yrn", "game choice: chunk 40, an opaque panel \"Spiel w\xE0hlen\", the arcade and strategy "
                                "buttons, the level arrows either side of (113, -164) from the view's centre, and the "
                                "back button with its caption in two groups a first start hides, quarter-turn authored",
