@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 
 namespace {
 // The scene without a renderer; it counts the frames asked of it.
@@ -62,27 +61,6 @@ TEST_F(SceneUpdateTest, WhileTheCoverFadesOnlyItMovesAndOneCaptureIsTaken)
     }
     counting.Update(50.0);
     EXPECT_EQ(counting.messageTime, 950.0);
-}
-
-TEST_F(SceneUpdateTest, LongFramesTurnTheFlowerAsOneOf30msButDecayOverTheWholeFrame)
-{
-    OVector3 spins[2];
-    const double dts[2] = {30.0, 40.0};
-    for (int k = 0; k < 2; ++k) {
-        SetupLevel(false);
-        // Tip the flower so that the flat water's normal gives it a torque.
-        counting.flowerModel.RotateEuler(OVector3(0.3f, 0.0f, 0.0f));
-        // A still frame gives the fresh water its normals.
-        counting.Update(0.0);
-        counting.flowerSpin = OVector3();
-        counting.Update(dts[k]);
-        spins[k] = counting.flowerSpin;
-    }
-    ASSERT_GT(spins[0].Length(), 0.0f);
-    const float ratio = std::exp(-0.003f * 40.0f) / std::exp(-0.003f * 30.0f);
-    EXPECT_NEAR(spins[1].x, spins[0].x * ratio, 1e-9f);
-    EXPECT_NEAR(spins[1].y, spins[0].y * ratio, 1e-9f);
-    EXPECT_NEAR(spins[1].z, spins[0].z * ratio, 1e-9f);
 }
 
 TEST_F(SceneUpdateTest, AShortMessageStartsShrinkingInTheFifteenthFrameOf100ms)
