@@ -1,10 +1,13 @@
 #include "app/screens/GAreYouSureWnd.h"
 #include "app/screens/GClosingWnd.h"
+#include "app/screens/GHiScoreWnd.h"
 #include "app/screens/GIntroWnd.h"
+#include "app/screens/GHelpWnd.h"
 #include "app/screens/GMenuWnd.h"
 #include "app/screens/GPickGameWnd.h"
 #include "app/GOptions.h"
 #include "app/screens/GQuitTheGameWnd.h"
+#include "app/screens/GTop10Wnd.h"
 
 #include "Manifest.h"
 #include "ScreenOwner.h"
@@ -54,6 +57,9 @@ TEST_F(ScreenRun, EachButtonsThreeLooksGiveOneRectangleInsideTheView)
         [this] { return Open<GAreYouSureWnd>(); },
         [this] { return Open<GQuitTheGameWnd>(); },
         [this] { return Open<GClosingWnd>(); },
+        [this] { return Open<GHelpWnd>(); },
+        [this] { return Open<GTop10Wnd>(); },
+        [this] { return Open<GHiScoreWnd>(); },
         [this] {
             // With its back button.
             g_Options.iFirstStart = false;
@@ -108,6 +114,9 @@ TEST_F(ScreenRun, EveryScreenInitsOnTheGeneratedDataWithoutALoggedError)
         [this] { return Open<GAreYouSureWnd>() != nullptr; },
         [this] { return Open<GQuitTheGameWnd>() != nullptr; },
         [this] { return Open<GClosingWnd>() != nullptr; },
+        [this] { return Open<GHelpWnd>() != nullptr; },
+        [this] { return Open<GTop10Wnd>() != nullptr; },
+        [this] { return Open<GHiScoreWnd>() != nullptr; },
         // A first start, then a later opening.
         [this] { return Open<GPickGameWnd>() != nullptr; },
         [this] { return Open<GPickGameWnd>() != nullptr; },
