@@ -70,7 +70,7 @@ const std::vector<MkFile>& MkManifest()
         {"data/x2.yrn", "model 14: chunk 40 at entry 0, first child the ball (material 0), a times-two sign on +z"},
         {"data/level_up.yrn", "model 15: chunk 40 at entry 0, first child a textured ball whose material 0 takes the lu pictures"},
         {"data/path.yrn", "model 16: chunk 40 at entry 0, first child the ball (material 0), a row of dots on +z"},
-        {"data/bonrem.yrn", "model 17: chunk 40 at entry 0, first child the ball (material 0), a double arrow with a move track "
+        {"data/bonrem.yrn", "model 17: chunk 40 at entry 0, first child the ball (material 0), a double arrow on +y with a move track "
                             "(38)"},
         {"data/flower_r.yrn", "model 18: chunk 40 at entry 0, a cup of petals on a stalk, y up; move and turn tracks: one unit a "
                               "bounce, at rest at 0 and 1"},
