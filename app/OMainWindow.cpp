@@ -258,7 +258,7 @@ void OMainWindow::OnClose()
     g_Options.iFirstStart = false;
     (void)g_Options.Save();
     if (game) {
-        if ((game->i_state == GGame::RUN_DEMO)) {
+        if (game->i_state == GGame::RUN_DEMO) {
             game->StopDemo();
         }
         if (game->i_state != GGame::RUN_FINISHED) {
@@ -370,7 +370,7 @@ void OMainWindow::OnLMouseDown(int x, int y)
     if (IsScreenOpen() || !game) {
         return;
     }
-    if ((game->i_state == GGame::RUN_DEMO)) {
+    if (game->i_state == GGame::RUN_DEMO) {
         (void)Dispatch(CMD_MENU);
         return;
     }
@@ -386,7 +386,7 @@ void OMainWindow::OnLMouseUp(int x, int y)
     if (IsScreenOpen() || !game) {
         return;
     }
-    if ((game->i_state == GGame::RUN_DEMO)) {
+    if (game->i_state == GGame::RUN_DEMO) {
         (void)Dispatch(CMD_MENU);
         return;
     }
@@ -419,7 +419,7 @@ void OMainWindow::OnKeyDown(int key, int modifiers)
     if (!game) {
         return;
     }
-    if ((game->i_state == GGame::RUN_DEMO)) {
+    if (game->i_state == GGame::RUN_DEMO) {
         (void)Dispatch(CMD_MENU);
         return;
     }

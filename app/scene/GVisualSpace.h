@@ -14,9 +14,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class GGrid;
+class ODepthTest;
 class GVBubble;
 class GVGun;
 class GVPath;
@@ -74,6 +77,12 @@ public:
     // A pointer run clockwise round the window's border stops the fish.
     void BorderGesture(int x, int y, OVector3& drift);
 
+    // One frame of a bubble on the water: it pushes the water along its
+    // displacement, settles, rolls while shot and sways with the normal.
+    void FloatOnWater(GVBubble& v, double dt, float decay, float wx, float wy);
+    // The water cell under a point for a pool wx × wy; none off every int.
+    std::optional<std::pair<int, int>> WaterCellOf(double x, double y, double wx, double wy) const;
+
     // One step of a banner's scale animation.
     void AnimateBanner(OText& text, double& scale, double& step, double dt);
 
@@ -86,6 +95,15 @@ public:
     void SetPath(GVPath* line) { aimingLine = line; }
     void ShowBonusHint(int kind, int colour);
     void PlaySceneAnimation();
+
+    // One frame of the game screen, presented; with capture the scene goes
+    // into the fade cover's snapshot instead and nothing is presented.
+    virtual void Draw(bool capture);
+    virtual void SetVisible(bool on);
+    // dt in milliseconds, at most 100. While the fade cover runs only it moves.
+    virtual void Update(double dt);
+    // Viewports only: texts and cursors keep their 1024 × 768 space.
+    virtual void OnResize(int width, int height);
 
     // What the rules call.
     void AttachGame(GGame* g) override { game = g; }
@@ -153,8 +171,18 @@ public:
     signed char borderGesture = 0;
     // The dragonfly's burst chance per mille, until the dragonfly holds it.
     int burstChance = 1000;
+    // Kept for the whole process, not reset by a level set-up.
+    bool soundStarted = false;
+    int soundCountdown = 0;
+    OVector3 flowerSpin;
+    OVector3 menuSpin;
 
 private:
+    // The water cell under the point; false outside the grid.
+    bool WaterCell(const OVector3& at, unsigned& i, unsigned& j) const;
+    void DrawSnapshot();
+    void DrawScenePasses(ODepthTest& depth);
+    void CaptureSnapshot();
     // The water's reflection map, once per process with the renderer.
     static void LoadReflection();
     // A fish model from the shared ones, its animation started anywhere.
