@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/visuals/GVBonusBar.h"
 #include "core/O3D.h"
 #include "game/GIVisualSpace.h"
 #include "render/OCamera.h"
@@ -132,6 +133,8 @@ public:
     GVTryLeft* tryLeft = nullptr;
     // The dragonfly's burst chance per mille, until the dragonfly holds it.
     int burstChance = 1000;
+    // After the lists: its icons leave the list of bubble visuals as it goes.
+    GVBonusBar bonusBar;
 
 private:
     void SetupBackground(bool isArcade);
