@@ -52,6 +52,14 @@ public:
     virtual void ForgetWindow(PWindow* window) { (void)window; }
     // The system's mouse pointer over the game's windows; the game draws its own.
     virtual void ShowSystemCursor(bool shown) { (void)shown; }
+    // The mouse pointer in the window's client pixels, also outside the
+    // window (negative or past its size); (0, 0) without a window.
+    virtual void GetPointer(PWindow* window, int& x, int& y)
+    {
+        (void)window;
+        x = 0;
+        y = 0;
+    }
 };
 
 // The display through SDL; stays valid for the process.

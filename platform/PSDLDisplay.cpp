@@ -170,6 +170,23 @@ PWindow* PSDLDisplay::FindThreadWindow()
     return PSDLWindow::FromSDLWindow(SDL_GL_GetCurrentWindow());
 }
 
+void PSDLDisplay::GetPointer(PWindow* window, int& x, int& y)
+{
+    x = 0;
+    y = 0;
+    SDL_Window* native = Native(window);
+    if (native == nullptr) {
+        return;
+    }
+    // The desktop position, so that a pointer outside the window counts too.
+    int left = 0;
+    int top = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    SDL_GetWindowPosition(native, &left, &top);
+    x -= left;
+    y -= top;
+}
+
 void PSDLDisplay::ShowSystemCursor(bool shown)
 {
     SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);

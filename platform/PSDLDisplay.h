@@ -18,6 +18,7 @@ public:
     void PlaceWindow(PWindow* window, int x, int y, int width, int height) override;
     PWindow* FindThreadWindow() override;
     void ShowSystemCursor(bool shown) override;
+    void GetPointer(PWindow* window, int& x, int& y) override;
 
 private:
     static SDL_Window* Native(PWindow* window);

@@ -261,3 +261,8 @@ void ShowSystemCursor(bool shown)
 {
     Display().ShowSystemCursor(shown);
 }
+
+void GetPointerPosition(PWindow* window, int& x, int& y)
+{
+    Display().GetPointer(window, x, y);
+}

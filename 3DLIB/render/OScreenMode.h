@@ -45,3 +45,5 @@ void RestoreWindowedStyle();
 void SetScreenModeDisplay(PDisplay* display);
 // Through the same display as the modes.
 void ShowSystemCursor(bool shown);
+// The mouse pointer in the window's client pixels, also outside it.
+void GetPointerPosition(PWindow* window, int& x, int& y);

@@ -2,6 +2,7 @@
 // helpers its decorations share.
 #include "app/scene/GVisualSpace.h"
 
+#include "app/scene/GVWater.h"
 #include "app/visuals/GCreateBubbleVisual.h"
 #include "app/visuals/GVBubble.h"
 #include "app/visuals/GVGun.h"
@@ -12,6 +13,7 @@
 #include "core/OWindow.h"
 #include "render/OGLRenderer.h"
 #include "render/OScreenMode.h"
+#include "render/OTextureLoader.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -63,10 +65,25 @@ GVisualSpace::GVisualSpace(OWindow* window, GSceneHooks sceneHooks)
                 std::exit(EXIT_NO_ACCELERATION);
             }
         }
+        LoadReflection();
     }
     arcade = false;
+    fadeCover.Create();
     // The scene draws its own pointer.
     ShowSystemCursor(false);
+}
+
+void GVisualSpace::LoadReflection()
+{
+    if (OTexture* loaded = LoadTexture("DATA/water_sphere_reflection.tga", 2, true)) {
+        g_ReflectionTexture = *loaded;
+        delete loaded;
+    }
+    // Set also without a picture: the water then adds nothing.
+    g_ReflectionTexture.flagsLow |= OTexture::GEN_SPHERE_MAP_S | (OTexture::GEN_SPHERE_MAP_S << 1);
+    g_ReflectionTexture.flagsHigh |= OTexture::ENV_ADD;
+    g_ReflectionTexture.unit = 1;
+    g_Water.SetTextures(g_ProjTexture, g_ReflectionTexture);
 }
 
 GVisualSpace::~GVisualSpace()

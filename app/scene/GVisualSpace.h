@@ -1,8 +1,11 @@
 #pragma once
 
+#include "app/scene/GVFish.h"
+#include "app/scene/GVFog.h"
 #include "app/visuals/GVBonusBar.h"
 #include "core/O3D.h"
 #include "game/GIVisualSpace.h"
+#include "game/GVector2.h"
 #include "render/OCamera.h"
 #include "render/OLight.h"
 #include "render/OVideoBuffer.h"
@@ -59,6 +62,19 @@ public:
     void LoadArcadeBackground();
     void LoadStrategyBackground();
 
+    // The point of the playing plane z = 0 under the window point (x, y),
+    // client pixels with y downward. A ray parallel to the plane or not
+    // finite (a zero-size viewport) leaves out as it was.
+    GVector2& Pick(GVector2& out, int x, int y) const;
+
+    // The fish drift, flee the pointer, turn away from edges, rocks and
+    // each other, and come back from below the field.
+    void UpdateFish(float dt);
+    // Whether fish i may swim from position towards the look-ahead point q.
+    bool IsFishPathClear(int i, const OVector3& position, const OVector3& q, const GGrid* g, float hx, float hy) const;
+    // A pointer run clockwise round the window's border stops the fish.
+    void BorderGesture(int x, int y, OVector3& drift);
+
     // One step of a banner's scale animation.
     void AnimateBanner(OText& text, double& scale, double& step, double dt);
 
@@ -91,7 +107,8 @@ public:
     void ClearBonusIcons() override;
     void VanishBonusIcons() override;
     void SplashAt(double x, double y, double amount) override;
-    void SetFishCount(int n) override { fishCount = n; }
+    // Adds fish below the field or marks the first ones as leaving.
+    void SetFishCount(int n) override;
     void SetSceneParam(int chance) override { burstChance = chance; }
 
     std::unique_ptr<GIVBubble> CreateBubbleVisual(int kind) override;
@@ -105,10 +122,12 @@ public:
     OGroupModel backgroundModel;
     OGroupModel flowerModel;
     OGroupModel menuModel;
+    std::vector<OPtr<GVFish>> fish;
     OLight lightA{0};
     OLight lightB{0};
     OModel gameCursor;
     OModel screenCursor;
+    GVFog fadeCover;
     bool paused = false;
     int fishCount = 3;
     OWindow* owner = nullptr;
@@ -131,12 +150,18 @@ public:
     GVGun* launcher = nullptr;
     GVPath* aimingLine = nullptr;
     GVTryLeft* tryLeft = nullptr;
+    // How far the pointer has run round the border, 0 to 4.
+    signed char borderGesture = 0;
     // The dragonfly's burst chance per mille, until the dragonfly holds it.
     int burstChance = 1000;
     // After the lists: its icons leave the list of bubble visuals as it goes.
     GVBonusBar bonusBar;
 
 private:
+    // The water's reflection map, once per process with the renderer.
+    static void LoadReflection();
+    // A fish model from the shared ones, its animation started anywhere.
+    static void DressFish(GVFish& f);
     void SetupBackground(bool isArcade);
     void SetupFont(OText& banner, float charSize);
 

@@ -3,12 +3,14 @@
 // levels.
 #include "app/scene/GVisualSpace.h"
 
+#include "app/scene/GVWater.h"
 #include "app/visuals/GVBubble.h"
 #include "app/visuals/GVGun.h"
 #include "game/GGridConstants.h"
 #include "scene/OGroupModel.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 constexpr float BANNER_X = 512.0f;
@@ -118,8 +120,8 @@ void GVisualSpace::ShrinkMessage()
 
 bool GVisualSpace::BlocksGameUpdate() const
 {
-    // The fade cover of a level change holds the game; it is not built yet.
-    return false;
+    // The fade cover of a level change holds the game.
+    return fadeCover.active != 0;
 }
 
 void GVisualSpace::AddBonusIcon(int kind, int colour) { bonusBar.AddBonus(kind, colour); }
@@ -130,7 +132,19 @@ void GVisualSpace::ShowBonusHint(int kind, int colour) { bonusBar.ShowHint(kind,
 
 // The particle streams are not built yet: stopping them changes nothing.
 void GVisualSpace::StopParticleStreams() {}
-void GVisualSpace::SplashAt(double, double, double) {}
+
+void GVisualSpace::SplashAt(double x, double y, double amount)
+{
+    const double d = g_GridDistance;
+    const double w = (fieldWidth + 1) * d;
+    const double h = fieldHeight * d;
+    const std::optional<int> i = GVWater::CellIndex((x + 0.5 * w) / w * waterColumns);
+    const std::optional<int> j = GVWater::CellIndex((y + 0.5 * h) / h * waterRows);
+    if (i && j) {
+        // A negative cell wraps to one the water ignores.
+        g_Water.Disturb(static_cast<unsigned>(*i), static_cast<unsigned>(*j), 0.0f, static_cast<float>(amount));
+    }
+}
 
 void GVisualSpace::AddBubbleVisual(GVBubble* visual)
 {

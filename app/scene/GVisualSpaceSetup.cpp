@@ -3,8 +3,11 @@
 #include "app/scene/GVisualSpace.h"
 
 #include "app/scene/GResources.h"
+#include "app/scene/GVWater.h"
+#include "game/GGridConstants.h"
 #include "core/OMatrix4.h"
 #include "render/OBlend.h"
+#include "render/OTextureLoader.h"
 #include "scene/BuildGridMesh.h"
 #include "scene/OFontSheet.h"
 #include "scene/OGlyph.h"
@@ -29,14 +32,28 @@ struct Background {
     OVector3 cameraAxes[3];
     short landscape;
     OVector3 flowerPosition;
+    // The water grid's origin x and the columns it is wider than the field.
+    float waterX;
+    float waterExtraColumns;
+    float waveSpeed;
+    float waveAmplitude;
+    const char* floorPicture;
 };
 
 const Background ARCADE = {OVector3(0.000004f, 31.850607f, -42.273918f),
     {OVector3(1.0f, 0.0f, 0.0f), OVector3(0.0f, -0.829039f, -0.559194f), OVector3(0.0f, 0.559194f, -0.829039f)},
-    GResources::MODEL_LANDSCAPE_ARCADE, OVector3(11.0f, 15.0f, -0.65f)};
+    GResources::MODEL_LANDSCAPE_ARCADE, OVector3(11.0f, 15.0f, -0.65f), 0.4f, 4.3f, 0.012f, 5.0f, "DATA/f_arc.jpg"};
 const Background STRATEGY = {OVector3(0.000004f, 24.429525f, -38.208294f),
     {OVector3(1.0f, 0.0f, 0.0f), OVector3(0.0f, -0.848049f, -0.529921f), OVector3(0.0f, 0.529921f, -0.848049f)},
-    GResources::MODEL_LANDSCAPE_STRATEGY, OVector3(9.5f, 11.0f, -0.65f)};
+    GResources::MODEL_LANDSCAPE_STRATEGY, OVector3(9.5f, 11.0f, -0.65f), 0.35f, 2.3f, 0.01f, 2.5f,
+    "DATA/f_str.jpg"};
+const OVector3 WAVE_DIRECTION(0.0f, -4.0f, 0.0f);
+constexpr float WATER_ORIGIN_Y = -3.3f;
+constexpr float WATER_ORIGIN_Z = 3.1f;
+constexpr float WATER_EXTRA_ROWS = 3.55f;
+constexpr float WATER_EXTRA_WIDTH = 0.5f;
+constexpr float WATER_DEPTH = -0.1f;
+constexpr float WATER_ALPHA = 0.5f;
 
 void MakeCursor(OModel& cursor, short texture, const OPtr<O3DState>& blend)
 {
@@ -68,8 +85,12 @@ void SetupLight(OLight& light, int index, float ambient, float ambientAlpha)
 
 void GVisualSpace::SetupLevel(GGame* g, int w, int h, bool isArcade)
 {
-    // The snapshot of the fade cover and the dragonfly's reset come with
-    // their classes.
+    // The level is built behind the cover; a second set-up in a row leaves
+    // the running fade alone. The snapshot comes with the drawing, the
+    // dragonfly's reset with the dragonfly.
+    if (fadeCover.active == 0) {
+        fadeCover.SetMode(GVFog::MODE_FADE_OUT);
+    }
     SetupLevelVisuals(g, w, h, isArcade);
 }
 
@@ -95,13 +116,25 @@ void GVisualSpace::SetupLevelVisuals(GGame* g, int w, int h, bool isArcade)
     MakeCursor(gameCursor, GResources::TEXTURE_CURSOR, cursorBlend);
     MakeCursor(screenCursor, GResources::TEXTURE_SCREEN_CURSOR, cursorBlend);
     arcade = isArcade;
+    // The dragonfly's corner comes with the dragonfly.
+    SetFishCount(fishCount);
+    for (const OPtr<GVFish>& f : fish) {
+        const float heading[2] = {-f->drift.x, -f->drift.y};
+        AlignXAxis(*f, heading);
+    }
 
     camera.SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     camera.SetProjection(0.0f, 0.0f, NEAR_PLANE, FAR_PLANE, true);
     camera.SetClearFlags(CLEAR_ALL);
 
+    g_Water.SetPosition(OVector3(0.0f, 0.0f, WATER_DEPTH * g_BubbleUnit));
     waterColumns = WATER_CELLS;
     waterRows = WATER_CELLS;
+    OMaterial waterColour;
+    waterColour.flags = OMaterial::FLAG_FRONT;
+    waterColour.GetAmbient().Set(0.359375f, 0.75390625f, 0.78515625f, 1.0f);
+    waterColour.SetAlpha(WATER_ALPHA);
+    g_Water.SetColor(waterColour);
 
     flowerModel.CloneFrom(g_Resources.GetModel(GResources::MODEL_FLOWER).Get());
     flowerModel.RotateX(MINUS_HALF_PI);
@@ -153,7 +186,11 @@ void GVisualSpace::SetupBackground(bool isArcade)
         camera.SetAxis(i, b.cameraAxes[i]);
     }
     camera.SetFov(FOV);
-    // The water grid, the wave and the floor picture come with the water.
+    const float d = g_GridDistance;
+    g_Water.Init(OVector3(b.waterX, WATER_ORIGIN_Y, WATER_ORIGIN_Z),
+        (static_cast<float>(fieldWidth) + b.waterExtraColumns) * d + WATER_EXTRA_WIDTH,
+        (static_cast<float>(fieldHeight) + WATER_EXTRA_ROWS) * d, static_cast<unsigned>(waterColumns),
+        static_cast<unsigned>(waterRows));
     backgroundModel.CloneFrom(g_Resources.GetModel(b.landscape).Get());
     if (isArcade) {
         backgroundModel.RotateX(MINUS_HALF_PI);
@@ -165,6 +202,12 @@ void GVisualSpace::SetupBackground(bool isArcade)
     }
     flowerModel.SetPosition(b.flowerPosition);
     (void)flowerModel.PlayRange(0.0f, 0.0f, -1.0f);
+    g_Water.SetWave(b.waveSpeed, b.waveAmplitude, WAVE_DIRECTION);
+    // A missing picture leaves the floor the one it had.
+    if (OTexture* floor = LoadTexture(b.floorPicture, 2, true)) {
+        g_Water.SetBackground(*floor);
+        delete floor;
+    }
 }
 
 void GVisualSpace::LoadArcadeBackground()

@@ -7,6 +7,9 @@
 #include "render/OBlend.h"
 #include "render/OCamera.h"
 #include "render/OLight.h"
+#include "render/OTextureLoader.h"
+#include "scene/OFontSheet.h"
+#include "scene/OGlyph.h"
 #include "ui/O3DButton.h"
 
 GInterface::GInterface() = default;
@@ -161,4 +164,14 @@ O3DButton* GInterface::AddButton(const char* normal, const char* active, const c
     button->drawn = false;
     AddChild(button);
     return button;
+}
+
+OArrayPtr<OGlyph> GInterface::MakeScreenFont()
+{
+    OArrayPtr<OGlyph> glyphs = OGlyph::NewTable();
+    const OPtr<OTexture> letters(LoadTexture(FONT_LETTERS.path, 2, true));
+    const OPtr<OTexture> digits(LoadTexture(FONT_DIGITS.path, 2, true));
+    OGlyph::SetupSheet(glyphs, letters, FONT_LETTERS);
+    OGlyph::SetupSheet(glyphs, digits, FONT_DIGITS);
+    return glyphs;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/screens/GScreenResult.h"
+#include "core/OArrayPtr.h"
+#include "scene/OGlyph.h"
 #include "scene/OGroupModel.h"
 #include "ui/OGroupControl.h"
 
@@ -63,6 +65,8 @@ protected:
     // The blend and the global ambient term (white, at the camera) on the scene.
     void AttachBlend();
     void AttachAmbientLight();
+    // The game font's letters and digits in a fresh glyph table.
+    static OArrayPtr<OGlyph> MakeScreenFont();
     // The owner's SetFinishedScreen, when there is an owner.
     void HandOver();
     bool IsShown() const { return screenState == SCREEN_SHOWN; }

@@ -53,12 +53,7 @@ bool GIntroWnd::Init(GIScreenOwner* newOwner, int keep, int command)
     area->y1 = y1;
     AddChild(area);
 
-    OArrayPtr<OGlyph> glyphs = OGlyph::NewTable();
-    const OPtr<OTexture> letters(LoadTexture(FONT_LETTERS.path, 2, true));
-    const OPtr<OTexture> digits(LoadTexture(FONT_DIGITS.path, 2, true));
-    OGlyph::SetupSheet(glyphs, letters, FONT_LETTERS);
-    OGlyph::SetupSheet(glyphs, digits, FONT_DIGITS);
-    text.glyphs = glyphs;
+    text.glyphs = MakeScreenFont();
     text.SetVisibleSize(0, 0);
     text.SetCharMetrics(20.0f, 20.0f, -0.4f, 0.0f);
     text.SetPosition(OVector3(0.0f, 30.0f, 0.0f));

@@ -5,8 +5,10 @@
 #include "app/screens/GCommand.h"
 #include "app/screens/GIntroWnd.h"
 #include "app/screens/GMenuWnd.h"
+#include "app/screens/GPickGameWnd.h"
 #include "app/screens/GQuitTheGameWnd.h"
 
+#include "ModelKit.h"
 #include "ScreenOwner.h"
 #include "render/OMaterial.h"
 #include "support/TempFolder.h"
@@ -311,5 +313,128 @@ TEST_F(Closing, AClickOnThePictureClosesAndOneBesideItDoesNothing)
     Click(picture);
     EXPECT_EQ(owner.dispatched, (std::vector<int>{CMD_CLOSE}));
     EXPECT_EQ(Sounds(), 0u);
+}
+} // namespace
+
+namespace {
+// The game choice on options as a test sets them; the record is reset after.
+class PickGame : public ScreenRun {
+protected:
+    void TearDown() override { g_Options = GOptions(); }
+
+    GPickGameWnd* OpenWith(bool firstStart, int maxStrategy, int maxArcade)
+    {
+        if (screen != nullptr) {
+            root.RemoveChild(screen);
+            delete screen;
+            screen = nullptr;
+        }
+        g_Options.iFirstStart = firstStart;
+        g_Options.iMaxLevelStrategy = maxStrategy;
+        g_Options.iMaxLevelArcade = maxArcade;
+        g_Options.iLevel = 0;
+        GPickGameWnd* pick = Open<GPickGameWnd>();
+        Show();
+        return pick;
+    }
+    std::string Level(GPickGameWnd* pick) { return pick->GetLevelText().GetText(); }
+};
+
+TEST_F(PickGame, TheLevelStaysBetweenTheFirstAndTheHighestOfEitherKind)
+{
+    GPickGameWnd* pick = OpenWith(false, 0, 0);
+    EXPECT_EQ(pick->GetName(), "wndPickGame");
+    EXPECT_EQ(Level(pick), "1");
+    Click(pick->GetLevelUp());
+    EXPECT_EQ(Level(pick), "1");
+    Click(pick->GetLevelDown());
+    EXPECT_EQ(Level(pick), "1");
+    EXPECT_EQ(pick->GetScreenState(), GInterface::SCREEN_SHOWN);
+
+    pick = OpenWith(false, 7, 3);
+    for (int i = 0; i < 9; ++i) {
+        Click(pick->GetLevelUp());
+    }
+    EXPECT_EQ(Level(pick), "8");
+    Click(pick->GetLevelDown());
+    Click(pick->GetLevelUp());
+    g_Options.GameKind = 0;
+    Click(pick->GetArcade());
+    EXPECT_EQ(g_Options.GameKind, 1);
+    EXPECT_EQ(g_Options.iLevel, 7);
+    EXPECT_EQ(pick->GetResult().keep, 0);
+    EXPECT_EQ(pick->GetResult().command, CMD_NEW_GAME);
+    EXPECT_EQ(pick->GetScreenState(), GInterface::SCREEN_CLOSING);
+}
+
+TEST_F(PickGame, StrategyStoresItsKindAndTheChosenLevel)
+{
+    g_Options.GameKind = 1;
+    GPickGameWnd* pick = OpenWith(false, 2, 0);
+    Click(pick->GetLevelUp());
+    const size_t before = Sounds();
+    Click(pick->GetStrategy());
+    EXPECT_EQ(Sounds(), before + 1);
+    EXPECT_EQ(g_Options.GameKind, 0);
+    EXPECT_EQ(g_Options.iLevel, 1);
+    EXPECT_EQ(pick->GetResult().command, CMD_NEW_GAME);
+}
+
+TEST_F(PickGame, AFirstStartHasNoBackAndTheNextOpeningHasOne)
+{
+    GPickGameWnd* pick = OpenWith(true, 0, 0);
+    EXPECT_EQ(pick->GetBack(), nullptr);
+    EXPECT_EQ(pick->GetChildren().size(), 4u);
+    EXPECT_FALSE(g_Options.iFirstStart);
+    EXPECT_EQ(pick->GetScreenModel().FindModel("btn_cancel")->active, 0);
+    EXPECT_EQ(pick->GetScreenModel().FindModel("top_label")->active, 0);
+    Key(27);
+    EXPECT_EQ(pick->GetScreenState(), GInterface::SCREEN_SHOWN);
+    EXPECT_EQ(Sounds(), 0u);
+
+    // Opened again in the same run, with the flag as the first opening left it.
+    root.RemoveChild(screen);
+    delete screen;
+    screen = nullptr;
+    pick = Open<GPickGameWnd>();
+    Show();
+    ASSERT_NE(pick->GetBack(), nullptr);
+    EXPECT_EQ(pick->GetBack()->GetName(), "btBack");
+    EXPECT_NE(pick->GetScreenModel().FindModel("btn_cancel")->active, 0);
+    Key(27);
+    EXPECT_EQ(pick->GetScreenState(), GInterface::SCREEN_CLOSING);
+    EXPECT_EQ(pick->GetResult().keep, 1);
+    EXPECT_EQ(pick->GetResult().command, CMD_NONE);
+}
+
+TEST_F(PickGame, TheLevelTextShowsOnlyWhileTheScreenIsShown)
+{
+    g_Options.iFirstStart = false;
+    GPickGameWnd* pick = Open<GPickGameWnd>();
+    root.Update(10.0f);
+    pick->Draw();
+    EXPECT_EQ(pick->GetLevelText().active, 0);
+    Show();
+    pick->Draw();
+    EXPECT_EQ(pick->GetLevelText().active, 1);
+    Click(pick->GetBack());
+    pick->Draw();
+    EXPECT_EQ(pick->GetLevelText().active, 0);
+}
+
+TEST_F(PickGame, MissingBackNodesAreLoggedAndSkipped)
+{
+    // A scene without the groups a first start hides.
+    InRunFolder elsewhere;
+    TempFolder folder;
+    folder.Write("data/.keep", "");
+    OPtr<OModel> scene = MkGroup("pick", {});
+    ASSERT_TRUE(MkSaveModels(std::string(folder.Path()) + "/data/pick_game.yrn", {scene}));
+    g_Options.iFirstStart = true;
+    auto* pick = new GPickGameWnd();
+    screen = pick;
+    root.AddChild(pick);
+    EXPECT_TRUE(pick->Init(&owner, 1, 0));
+    EXPECT_EQ(pick->GetBack(), nullptr);
 }
 } // namespace

@@ -1,12 +1,14 @@
 #include "app/scene/GVisualSpace.h"
 
 #include "app/scene/GResources.h"
+#include "app/scene/GVWater.h"
 #include "app/visuals/GVGun.h"
 #include "FakeSurface.h"
 #include "LogCapture.h"
 #include "RecordingGL.h"
 #include "core/OWindow.h"
 #include "game/GGame.h"
+#include "game/GGridConstants.h"
 #include "game/GLevelConfig.h"
 #include "game/headless/GHeadlessShell.h"
 #include "platform/PDisplay.h"
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -52,6 +55,11 @@ public:
     void PlaceWindow(PWindow*, int, int, int, int) override {}
     PWindow* FindThreadWindow() override { return nullptr; }
     void ShowSystemCursor(bool shown) override { calls.push_back(shown ? "cursor on" : "cursor off"); }
+    void GetPointer(PWindow*, int& x, int& y) override
+    {
+        x = pointerX;
+        y = pointerY;
+    }
 
     static PDisplayMode Mode(int w, int h)
     {
@@ -66,6 +74,9 @@ public:
     PDisplayMode desktop = Mode(1280, 1024);
     PDisplayMode current;
     std::vector<std::string> calls;
+    // The middle of the window, away from every border band.
+    int pointerX = 300;
+    int pointerY = 300;
 };
 
 GSceneHooks RecordedRenderer()
@@ -382,7 +393,17 @@ TEST_F(SceneTest, TheRulesPlayALevelAgainstTheScene)
         const double dt = 16.0;
         bool levelEnded = false;
         for (int frame = 0; frame < 60000 && !levelEnded; ++frame) {
-            // What the scene's update does with the banners.
+            // What the scene's update does with the cover, which holds the
+            // game, and the banners.
+            if (scene.fadeCover.active != 0) {
+                EXPECT_TRUE(scene.BlocksGameUpdate());
+                scene.fadeCover.Update(static_cast<float>(dt));
+                if (scene.fadeCover.mode == GVFog::MODE_FADED_OUT) {
+                    scene.fadeCover.SetMode(GVFog::MODE_FADE_IN);
+                }
+                continue;
+            }
+            EXPECT_FALSE(scene.BlocksGameUpdate());
             if (scene.messageTime > 0.0) {
                 scene.messageTime -= dt;
                 if (scene.messageTime <= 0.0) {
@@ -406,4 +427,364 @@ TEST_F(SceneTest, TheRulesPlayALevelAgainstTheScene)
         EXPECT_EQ(scene.game, &game);
     }
     g_VisualSpace = previous;
+}
+
+namespace {
+// Runs f in the generated run folder, where the scene finds its pictures.
+template <typename F>
+void InRunFolder(F f)
+{
+    const fs::path here = fs::current_path();
+    fs::current_path(GLIMMER_RUN_DIR);
+    f();
+    fs::current_path(here);
+}
+} // namespace
+
+TEST_F(SceneTest, TheFirstConstructionHandsTheWaterItsReflectionAndMakesTheCover)
+{
+    g_ReflectionTexture = OTexture(3, 1);
+    std::unique_ptr<GVisualSpace> scene;
+    InRunFolder([&] { scene = std::make_unique<GVisualSpace>(&window, NoRenderer()); });
+    ASSERT_NE(g_ReflectionTexture.GetImage(), nullptr);
+    EXPECT_EQ(g_ReflectionTexture.flagsLow & 0x3000000u, 0x3000000u);
+    EXPECT_NE(g_ReflectionTexture.flagsHigh & OTexture::ENV_ADD, 0u);
+    EXPECT_EQ(g_ReflectionTexture.unit, 1);
+    EXPECT_EQ(g_Water.reflectionTexture.GetImage(), g_ReflectionTexture.GetImage());
+    EXPECT_EQ(g_Water.reflectionTexture.unit, 1);
+    // The cover is made done and hidden: nothing holds the game yet.
+    EXPECT_EQ(scene->fadeCover.mode, GVFog::MODE_DONE);
+    EXPECT_EQ(scene->fadeCover.active, 0);
+    EXPECT_FALSE(scene->BlocksGameUpdate());
+}
+
+TEST_F(SceneTest, LevelSetUpFadesAndGivesTheWaterItsGridWaveColourAndFloor)
+{
+    GVisualSpace scene(&window, NoRenderer());
+    const float d = g_GridDistance;
+    const struct {
+        bool arcade;
+        float originX, width, speed, amplitude;
+    } kinds[] = {
+        {true, 0.4f, (9 + 4.3f) * d + 0.5f, 0.012f, 5.0f},
+        {false, 0.35f, (9 + 2.3f) * d + 0.5f, 0.01f, 2.5f},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.arcade ? "arcade" : "strategy");
+        scene.fadeCover.SetMode(GVFog::MODE_DONE);
+        g_Water.floorTexture = OTexture(3, 1);
+        InRunFolder([&] { scene.SetupLevel(nullptr, 9, 12, kind.arcade); });
+        EXPECT_EQ(scene.fadeCover.mode, GVFog::MODE_FADE_OUT);
+        EXPECT_TRUE(scene.BlocksGameUpdate());
+        EXPECT_EQ(g_Water.GetColumns(), 64u);
+        EXPECT_EQ(g_Water.GetRows(), 64u);
+        EXPECT_FLOAT_EQ(g_Water.GetWidth(), kind.width);
+        EXPECT_FLOAT_EQ(g_Water.GetDepth(), (12 + 3.55f) * d);
+        EXPECT_NEAR((g_Water.floorOrigin - OVector3(kind.originX, -3.3f, 3.1f)).Length(), 0.0f,
+            1e-4f);
+        EXPECT_FLOAT_EQ(g_Water.GetPosition().z, -0.1f);
+        EXPECT_FLOAT_EQ(g_Water.waveSpeed, kind.speed);
+        EXPECT_FLOAT_EQ(g_Water.waveAmplitude, kind.amplitude);
+        EXPECT_EQ(g_Water.waveDirection.y, -4.0f);
+        EXPECT_EQ(g_Water.material.flags, OMaterial::FLAG_FRONT);
+        EXPECT_FLOAT_EQ(g_Water.material.ambient.y, 0.75390625f);
+        EXPECT_FLOAT_EQ(g_Water.material.ambient.w, 0.5f);
+        EXPECT_NE(g_Water.floorTexture.GetImage(), nullptr);
+    }
+    // A second set-up while the cover runs leaves its fade where it is; a
+    // missing floor picture keeps the floor it had.
+    scene.fadeCover.Update(100.0f);
+    const double alpha = scene.fadeCover.alpha;
+    const OTexObject* floor = g_Water.floorTexture.GetImage();
+    scene.SetupLevel(nullptr, 9, 12, true);
+    EXPECT_EQ(scene.fadeCover.mode, GVFog::MODE_FADE_OUT);
+    EXPECT_DOUBLE_EQ(scene.fadeCover.alpha, alpha);
+    EXPECT_EQ(g_Water.floorTexture.GetImage(), floor);
+}
+
+TEST_F(SceneTest, SplashesReachTheCellUnderThePointOrNone)
+{
+    GVisualSpace scene(&window, NoRenderer());
+    scene.SetupLevel(nullptr, 9, 12, true);
+    const double d = g_GridDistance;
+    const double w = 10 * d;
+    const double h = 12 * d;
+    const double cellW = w / 64;
+    const double cellH = h / 64;
+    const struct {
+        const char* name;
+        double x, y;
+        int i, j;
+    } cases[] = {
+        {"centre", 0.0, 0.0, 32, 32},
+        {"top left corner", -0.5 * w, -0.5 * h, 0, 0},
+        {"under one cell outside", -0.5 * w - 0.9 * cellW, -0.5 * h - 0.9 * cellH, 0, 0},
+        {"inside the far corner", 0.5 * w - 0.1 * cellW, 0.5 * h - 0.1 * cellH, 63, 63},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const float before = g_Water.GetVelocity(c.i, c.j);
+        scene.SplashAt(c.x, c.y, 300.0);
+        EXPECT_FLOAT_EQ(g_Water.GetVelocity(c.i, c.j) - before, 300.0f);
+    }
+    // Further out, and points that are no numbers, touch nothing.
+    auto total = [] {
+        double sum = 0;
+        for (unsigned i = 0; i < 64; ++i) {
+            for (unsigned j = 0; j < 64; ++j) {
+                sum += g_Water.GetVelocity(i, j);
+            }
+        }
+        return sum;
+    };
+    const double before = total();
+    const double nan = std::nan("");
+    for (const auto& p : {GVector2(-0.5 * w - 1.1 * cellW, 0), GVector2(0, 0.5 * h + 0.1), GVector2(nan, 0),
+             GVector2(0, INFINITY), GVector2(1e300, 0)}) {
+        scene.SplashAt(p.x, p.y, 300.0);
+    }
+    EXPECT_EQ(total(), before);
+}
+
+TEST_F(SceneTest, PickMeetsThePlayingPlaneAndKeepsThePointWithoutARay)
+{
+    GVisualSpace scene(&window, NoRenderer());
+    scene.SetupLevel(nullptr, 9, 12, true);
+    scene.camera.SetViewport(0, 0, 800, 600);
+    const OVector3 c = scene.camera.GetPosition();
+    for (const auto& pixel : {std::pair<int, int>(400, 300), {0, 0}, {799, 500}}) {
+        GVector2 p;
+        scene.Pick(p, pixel.first, pixel.second);
+        // On the ray through the pixel.
+        const OVector3 dir = scene.camera.GetPickRay(static_cast<float>(pixel.first),
+            static_cast<float>(pixel.second));
+        const double t = -c.z / dir.z;
+        EXPECT_NEAR(p.x, c.x + dir.x * t, 1e-4);
+        EXPECT_NEAR(p.y, c.y + dir.y * t, 1e-4);
+    }
+    // The lowest 60 pixels pick as the row 60 above the bottom.
+    GVector2 low;
+    GVector2 edge;
+    scene.Pick(low, 300, 599);
+    scene.Pick(edge, 300, 540);
+    EXPECT_EQ(low, edge);
+    GVector2 above;
+    scene.Pick(above, 300, 539);
+    EXPECT_NE(above, edge);
+
+    // Looking level with the plane, and from nowhere, the point stays.
+    scene.camera.SetAxis(0, OVector3(1, 0, 0));
+    scene.camera.SetAxis(1, OVector3(0, 0, -1));
+    scene.camera.SetAxis(2, OVector3(0, 1, 0));
+    GVector2 kept(3.0, -4.0);
+    EXPECT_EQ(&scene.Pick(kept, 400, 300), &kept);
+    EXPECT_EQ(kept, GVector2(3.0, -4.0));
+    scene.camera.SetAxis(1, OVector3(0, -0.829039f, -0.559194f));
+    scene.camera.SetAxis(2, OVector3(0, 0.559194f, -0.829039f));
+    scene.camera.SetPosition(OVector3(NAN, 0, -40));
+    scene.Pick(kept, 400, 300);
+    EXPECT_EQ(kept, GVector2(3.0, -4.0));
+}
+
+namespace {
+// A scene set up for a 9 × 12 arcade field, seeded, without fish yet.
+class FishTest : public SceneTest {
+protected:
+    FishTest()
+    {
+        PSeedRandom(11);
+        scene.SetupLevel(nullptr, 9, 12, true);
+        scene.fadeCover.SetMode(GVFog::MODE_DONE);
+        scene.fish.clear();
+    }
+    float HalfWidth() const { return 9 * 0.5f * g_GridDistance; }
+    float HalfHeight() const { return 12 * 0.5f * g_GridDistance; }
+
+    GVisualSpace scene{&window, NoRenderer()};
+};
+} // namespace
+
+TEST_F(FishTest, NewFishWaitBelowTheFieldWithGrowingTimersAndSpacing)
+{
+    scene.SetFishCount(4);
+    ASSERT_EQ(scene.fish.size(), 4u);
+    EXPECT_EQ(scene.fishCount, 4);
+    const float d = g_GridDistance;
+    EXPECT_GE(scene.fish[0]->GetPosition().x, -9.0f);
+    EXPECT_LE(scene.fish[0]->GetPosition().x, -0.85f * 9.0f);
+    for (size_t k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        const GVFish& f = *scene.fish[k];
+        EXPECT_GE(f.timer, 1000.0 * (k + 1));
+        EXPECT_LE(f.timer, 2000.0 * (k + 1));
+        EXPECT_FLOAT_EQ(f.GetPosition().y, 62.0f);
+        EXPECT_FLOAT_EQ(f.GetPosition().z, 2.0f);
+        EXPECT_EQ(f.drift, OVector3(0.0f, -0.001f, 0.0f));
+        EXPECT_FALSE(f.leaving);
+        EXPECT_GE(f.modelIndex, 0);
+        EXPECT_LE(f.modelIndex, 5);
+        EXPECT_GT(f.GetChildCount(), 0u);
+        // Heading up the field: the x axis along the drift's opposite.
+        EXPECT_NEAR(f.GetAxis(0).y, 1.0f, 1e-6f);
+        if (k > 0) {
+            const float gap = f.GetPosition().x - scene.fish[k - 1]->GetPosition().x;
+            EXPECT_GE(gap, 4.0f * d - 1e-4f);
+            EXPECT_LE(gap, 5.0f * d + 1e-4f);
+        }
+    }
+}
+
+TEST_F(FishTest, FewerFishLeaveOnlyOnceOutOfTheFieldAndTheRestComeBack)
+{
+    scene.SetFishCount(3);
+    scene.SetFishCount(1);
+    ASSERT_EQ(scene.fish.size(), 3u);
+    EXPECT_TRUE(scene.fish[0]->leaving);
+    EXPECT_TRUE(scene.fish[1]->leaving);
+    EXPECT_FALSE(scene.fish[2]->leaving);
+    EXPECT_EQ(scene.fishCount, 1);
+    // A leaving fish inside the field swims on whatever its timer says.
+    const GVFish* inside = scene.fish[0].Get();
+    scene.fish[0]->SetPosition(OVector3(0.0f, 0.0f, 2.0f));
+    scene.fish[0]->timer = -5.0;
+    for (size_t k = 1; k < 3; ++k) {
+        scene.fish[k]->timer = 30.0;
+    }
+    scene.UpdateFish(20.0f);
+    ASSERT_EQ(scene.fish.size(), 3u);
+    scene.UpdateFish(20.0f);
+    ASSERT_EQ(scene.fish.size(), 2u);
+    EXPECT_EQ(scene.fish[0].Get(), inside);
+    // The one that stays comes back at the lower edge with a new look.
+    const GVFish& back = *scene.fish[1];
+    EXPECT_FLOAT_EQ(back.GetPosition().y, HalfHeight());
+    EXPECT_LE(std::fabs(back.GetPosition().x), HalfWidth());
+    EXPECT_FLOAT_EQ(back.GetPosition().z, 2.0f);
+    EXPECT_GE(back.timer, 3000.0);
+    EXPECT_LE(back.timer, 4000.0);
+    EXPECT_EQ(back.drift, OVector3(0.0f, -0.001f, 0.0f));
+}
+
+TEST_F(FishTest, ABlockedFishSearchesThenStartsOverAndAClearOneKeepsItsPlace)
+{
+    scene.SetFishCount(2);
+    // Two fish on one spot block each other's look-ahead in every direction.
+    const OVector3 spot(1.0f, -2.0f, 2.0f);
+    for (const OPtr<GVFish>& f : scene.fish) {
+        f->SetPosition(spot);
+        f->drift = OVector3(0.0005f, -0.0005f, 0.0f);
+    }
+    EXPECT_FALSE(scene.IsFishPathClear(0, spot, spot + scene.fish[0]->drift * 800.0f, nullptr, HalfWidth(),
+        HalfHeight()));
+    scene.UpdateFish(1.0f);
+    EXPECT_NEAR((scene.fish[0]->GetPosition() - OVector3(-0.5f * g_GridDistance, 6 * g_GridDistance, 2.0f))
+                    .Length(), 0.0f, 1e-5f);
+    EXPECT_EQ(scene.fish[0]->drift, OVector3(0.0f, -0.001f, 0.0f));
+
+    // The path checks: side and top edges, fish nearby; the lower edge is open.
+    const float hx = HalfWidth();
+    const float hy = HalfHeight();
+    scene.fish[1]->SetPosition(OVector3(-5.0f, 0.0f, 2.0f));
+    const struct {
+        const char* name;
+        OVector3 q;
+        bool clear;
+    } cases[] = {
+        {"open water", OVector3(3.0f, 0.0f, 2.0f), true},
+        {"past the right edge", OVector3(hx + 0.01f, 0.0f, 2.0f), false},
+        {"past the left edge", OVector3(-hx - 0.01f, 0.0f, 2.0f), false},
+        {"past the top edge", OVector3(0.0f, -hy - 0.01f, 2.0f), false},
+        {"past the lower edge", OVector3(0.0f, hy + 5.0f, 2.0f), true},
+        {"within sqrt 2 of another fish", OVector3(-4.0f, 1.0f, 2.0f), false},
+        {"just beyond it", OVector3(-3.5f, 0.0f, 2.0f), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(scene.IsFishPathClear(0, OVector3(0.0f, 0.0f, 2.0f), c.q, nullptr, hx, hy), c.clear);
+    }
+    // Its own position does not block a fish.
+    EXPECT_TRUE(scene.IsFishPathClear(1, OVector3(-5.0f, 0.0f, 2.0f), OVector3(-4.0f, 1.0f, 2.0f), nullptr, hx, hy));
+}
+
+TEST_F(FishTest, ThePointerNearAFishMakesItFleeFourTimesFasterUntilItLeaves)
+{
+    scene.SetFishCount(1);
+    GVFish& f = *scene.fish[0];
+    GVector2 under;
+    scene.Pick(under, display.pointerX, display.pointerY);
+    f.SetPosition(OVector3(static_cast<float>(under.x), static_cast<float>(under.y), 2.0f));
+    f.timer = 1e9;
+    scene.UpdateFish(0.001f);
+    EXPECT_TRUE(f.scared);
+    EXPECT_NEAR(f.drift.Length(), 0.004f, 1e-7f);
+    scene.UpdateFish(0.001f);
+    EXPECT_NEAR(f.drift.Length(), 0.004f, 1e-7f);
+    display.pointerX = 700;
+    scene.UpdateFish(0.001f);
+    EXPECT_FALSE(f.scared);
+    EXPECT_NEAR(f.drift.Length(), 0.001f, 1e-7f);
+    // A camera that picks nothing scares nobody and leaves nothing undefined.
+    display.pointerX = 300;
+    scene.camera.SetPosition(OVector3(NAN, 0.0f, -40.0f));
+    scene.UpdateFish(0.001f);
+    EXPECT_FALSE(f.scared);
+    EXPECT_TRUE(std::isfinite(f.GetPosition().x));
+}
+
+TEST_F(FishTest, TheBorderGestureStopsTheFishOnlyWhenRunClockwiseRound)
+{
+    const std::vector<std::pair<int, int>> round = {
+        {10, 10}, {300, 10}, {700, 10}, {700, 300}, {700, 500}, {300, 500}, {10, 500}, {10, 300}, {10, 10}};
+    auto withBreak = [&](size_t at, std::pair<int, int> off) {
+        std::vector<std::pair<int, int>> points(round.begin(), round.begin() + static_cast<std::ptrdiff_t>(at));
+        points.push_back(off);
+        points.insert(points.end(), round.begin() + static_cast<std::ptrdiff_t>(at), round.end());
+        return points;
+    };
+    std::vector<std::pair<int, int>> restarted = {{10, 10}, {700, 10}, {20, 20}};
+    restarted.insert(restarted.end(), round.begin() + 1, round.end());
+    const struct {
+        const char* name;
+        std::vector<std::pair<int, int>> points;
+        bool stops;
+    } cases[] = {
+        {"clockwise round", round, true},
+        {"counter-clockwise round", {round.rbegin(), round.rend()}, false},
+        {"off the top band", withBreak(2, {300, 100}), false},
+        {"off the right band", withBreak(4, {500, 300}), false},
+        {"off the bottom band", withBreak(6, {300, 400}), false},
+        {"off the left band", withBreak(8, {100, 300}), false},
+        {"restarted in the corner", restarted, true},
+        {"never in the corner", {round.begin() + 1, round.end() - 1}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene.borderGesture = 0;
+        OVector3 drift(0.0f, -0.001f, 0.0f);
+        bool stopped = false;
+        for (size_t k = 0; k < c.points.size(); ++k) {
+            scene.BorderGesture(c.points[k].first, c.points[k].second, drift);
+            // Only the last point may stop it.
+            if (drift == 0.0f) {
+                stopped = true;
+                EXPECT_EQ(k + 1, c.points.size());
+            }
+        }
+        EXPECT_EQ(stopped, c.stops);
+        if (c.stops) {
+            EXPECT_EQ(scene.borderGesture, 0);
+        }
+    }
+}
+
+TEST_F(FishTest, AStoppedFishStaysAndRocksWithTheWater)
+{
+    scene.SetFishCount(1);
+    GVFish& f = *scene.fish[0];
+    f.drift = OVector3(0.0f, 0.0f, 0.0f);
+    f.SetPosition(OVector3(0.0f, 0.0f, 2.0f));
+    scene.UpdateFish(100.0f);
+    EXPECT_EQ(f.GetPosition(), OVector3(0.0f, 0.0f, 2.0f));
+    // A flat pool turns the fish's y axis up onto the normal.
+    EXPECT_NEAR((f.GetAxis(1).Normalize() - OVector3(0.0f, 0.0f, 1.0f)).Length(), 0.0f, 1e-5f);
 }

@@ -1,8 +1,12 @@
 #include "app/screens/GAreYouSureWnd.h"
 #include "app/screens/GClosingWnd.h"
+#include "app/screens/GHiScoreWnd.h"
 #include "app/screens/GIntroWnd.h"
 #include "app/screens/GMenuWnd.h"
+#include "app/screens/GPickGameWnd.h"
+#include "app/GOptions.h"
 #include "app/screens/GQuitTheGameWnd.h"
+#include "app/screens/GTop10Wnd.h"
 
 #include "Manifest.h"
 #include "ScreenOwner.h"
@@ -52,6 +56,13 @@ TEST_F(ScreenRun, EachButtonsThreeLooksGiveOneRectangleInsideTheView)
         [this] { return Open<GAreYouSureWnd>(); },
         [this] { return Open<GQuitTheGameWnd>(); },
         [this] { return Open<GClosingWnd>(); },
+        [this] { return Open<GTop10Wnd>(); },
+        [this] { return Open<GHiScoreWnd>(); },
+        [this] {
+            // With its back button.
+            g_Options.iFirstStart = false;
+            return Open<GPickGameWnd>();
+        },
     };
     for (const auto& open : screens) {
         if (screen != nullptr) {
@@ -89,6 +100,7 @@ TEST_F(ScreenRun, EachButtonsThreeLooksGiveOneRectangleInsideTheView)
             button->SetState(CTRL_HOVER | CTRL_PRESSED, false);
         }
     }
+    g_Options = GOptions();
 }
 
 TEST_F(ScreenRun, EveryScreenInitsOnTheGeneratedDataWithoutALoggedError)
@@ -100,6 +112,11 @@ TEST_F(ScreenRun, EveryScreenInitsOnTheGeneratedDataWithoutALoggedError)
         [this] { return Open<GAreYouSureWnd>() != nullptr; },
         [this] { return Open<GQuitTheGameWnd>() != nullptr; },
         [this] { return Open<GClosingWnd>() != nullptr; },
+        [this] { return Open<GTop10Wnd>() != nullptr; },
+        [this] { return Open<GHiScoreWnd>() != nullptr; },
+        // A first start, then a later opening.
+        [this] { return Open<GPickGameWnd>() != nullptr; },
+        [this] { return Open<GPickGameWnd>() != nullptr; },
     };
     for (const auto& init : inits) {
         if (screen != nullptr) {
@@ -110,5 +127,6 @@ TEST_F(ScreenRun, EveryScreenInitsOnTheGeneratedDataWithoutALoggedError)
         EXPECT_TRUE(init());
     }
     EXPECT_EQ(g_Log.GetErrorCount(), errors);
+    g_Options = GOptions();
 }
 } // namespace

@@ -1,7 +1,11 @@
 #include "app/screens/GClosingWnd.h"
+#include "app/screens/GHiScoreWnd.h"
 #include "app/screens/GIntroWnd.h"
 #include "app/screens/GMenuWnd.h"
+#include "app/screens/GPickGameWnd.h"
+#include "app/GOptions.h"
 #include "app/screens/GQuitTheGameWnd.h"
+#include "app/screens/GTop10Wnd.h"
 
 #include "OffscreenWindow.h"
 #include "ScreenOwner.h"
@@ -53,7 +57,7 @@ PpmPicture Shoot(RecordingOwner& owner, float frameMs, int frames,
 }
 
 // The intro before its fade (at 1000 of its 3000 ms) and the shown menu, quit confirmation and closing
-// picture on Mesa's offscreen driver, each against its golden picture
+// picture and the game choice on Mesa's offscreen driver, each against its golden picture
 // (tests/app/golden/make_screens_golden.sh).
 TEST(ScreensPicture, TheScreensMatchTheirGoldenPictures)
 {
@@ -74,6 +78,9 @@ TEST(ScreensPicture, TheScreensMatchTheirGoldenPictures)
         RecordingOwner owner;
         owner.width = WIDTH;
         owner.height = HEIGHT;
+        // The level text's camera on the picture's size.
+        const OCamera screenCamera = g_ScreenCamera;
+        g_ScreenCamera.SetViewport(0, 0, WIDTH, HEIGHT);
         // As the program: the intro comes first and sets the camera up.
         GIntroWnd::SetupCamera(WIDTH, HEIGHT);
         struct Shot {
@@ -92,6 +99,25 @@ TEST(ScreensPicture, TheScreensMatchTheirGoldenPictures)
                 }},
             {"quit_shot.ppm", [&] { return Shoot<GQuitTheGameWnd>(owner, 100.0f, 10); }},
             {"closing_shot.ppm", [&] { return Shoot<GClosingWnd>(owner, 100.0f, 10); }},
+            // Over no "top.dat": ten empty rows, row 0 violet, no Clear.
+            {"top10_shot.ppm", [&] { return Shoot<GTop10Wnd>(owner, 100.0f, 10); }},
+            {"hi_score_shot.ppm",
+                [&] {
+                    g_Options.iScore = 4711;
+                    g_Options.iPlayerName = "Kapitan Nemo";
+                    PpmPicture picture = Shoot<GHiScoreWnd>(owner, 100.0f, 10);
+                    g_Options = GOptions();
+                    return picture;
+                }},
+            // A returning player at level 3, the level-up arrow hovered.
+            {"pick_shot.ppm",
+                [&] {
+                    g_Options.iFirstStart = false;
+                    g_Options.iLevel = 2;
+                    g_Options.iMaxLevelArcade = 5;
+                    return Shoot<GPickGameWnd>(owner, 100.0f, 10,
+                        [](GPickGameWnd& pick) { pick.GetLevelUp()->SetState(CTRL_HOVER, true); });
+                }},
         };
         for (const Shot& shot : shots) {
             SCOPED_TRACE(shot.name);
@@ -99,6 +125,8 @@ TEST(ScreensPicture, TheScreensMatchTheirGoldenPictures)
             ASSERT_TRUE(picture.Write(std::string(here) + "/" + shot.name));
             ExpectLikeGolden(picture, Golden(shot.name), "tests/app/golden/make_screens_golden.sh");
         }
+        g_Options = GOptions();
+        g_ScreenCamera = screenCamera;
     }
     renderer.reset();
 }

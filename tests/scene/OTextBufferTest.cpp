@@ -3,21 +3,14 @@
 #include "GlyphFixture.h"
 #include "platform/PKeys.h"
 
+#include "support/FakeTextInput.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 namespace {
-class FakeTextInput : public PTextInput {
-public:
-    int GetModifiers() const override { return modifiers; }
-    std::optional<std::string> GetClipboardText() const override { return clipboard; }
-
-    int modifiers = 0;
-    std::optional<std::string> clipboard;
-};
-
 struct EditCase {
     const char* name;
     const char* text;

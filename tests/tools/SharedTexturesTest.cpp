@@ -36,6 +36,27 @@ TEST(SharedTextures, AddedPicturesAreBlackAtTheirCorners)
     }
 }
 
+// Bursts add the droplet sprite (one, one), alpha unused: its colour must
+// carry the alpha, or every droplet shows as a lit square.
+TEST(SharedTextures, ParticleColourIsPremultipliedAndFadesToBlackAtTheEdge)
+{
+    MkImage particle = DrawParticle();
+    const int last = SHARED_TEXTURE_SIZE - 1;
+    const int mid = SHARED_TEXTURE_SIZE / 2;
+    EXPECT_GT(Channel(particle, mid, mid, 0), 200);
+    for (int y = 0; y < SHARED_TEXTURE_SIZE; ++y) {
+        for (int x = 0; x < SHARED_TEXTURE_SIZE; ++x) {
+            const bool edge = x == 0 || y == 0 || x == last || y == last;
+            for (int c = 0; c < 3; ++c) {
+                ASSERT_LE(Channel(particle, x, y, c), Channel(particle, x, y, 3) + 1) << x << "," << y;
+                if (edge) {
+                    ASSERT_EQ(Channel(particle, x, y, c), 0) << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
 // The cursor is drawn from its top-left corner: the tip must be there.
 TEST(SharedTextures, CursorsHaveTheirTipAtTheTopLeft)
 {

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -290,8 +291,10 @@ float Widen(int texW, int texH, float width, float height)
 }
 
 // The button's corners show the panel behind it, which spans tTop to
-// tBottom of the panel's height.
-OPtr<OTexture> ButtonTexture(const Fonts& fonts, const char* label, int look, float width, float height, float tTop, float tBottom)
+// tBottom of the panel's height. An arrow of -1 or 1 draws a triangle
+// pointing left or right instead of the label.
+OPtr<OTexture> ButtonTexture(const Fonts& fonts, const char* label, int look, float width, float height, float tTop,
+    float tBottom, int arrow)
 {
     const Look& l = LOOKS[look];
     Canvas canvas(256, 64, PANEL_TOP);
@@ -299,7 +302,21 @@ OPtr<OTexture> ButtonTexture(const Fonts& fonts, const char* label, int look, fl
         return GlassAt(PANEL_TOP, PANEL_BOTTOM, tTop + (tBottom - tTop) * (static_cast<float>(y) + 0.5f) / 64.0f);
     };
     PaintGlass(canvas, behind, l.top, l.bottom, 1.5f, l.glow, 14.0f);
-    DrawLabel(fonts, canvas, label, 128.0f + l.sink * 0.5f, 33.0f + l.sink, 40.0f, l.text, Widen(256, 64, width, height));
+    if (arrow == 0) {
+        DrawLabel(fonts, canvas, label, 128.0f + l.sink * 0.5f, 33.0f + l.sink, 40.0f, l.text, Widen(256, 64, width, height));
+    } else {
+        // Half a height of 16 texels, as wide on screen as it is high.
+        const float halfW = 16.0f * Widen(256, 64, width, height);
+        for (int y = 0; y < canvas.height; ++y) {
+            for (int x = 0; x < canvas.width; ++x) {
+                const float u = (x + 0.5f - 128.0f - l.sink * 0.5f) / halfW * static_cast<float>(arrow);
+                const float v = std::fabs(y + 0.5f - 32.0f - l.sink) / 16.0f;
+                // Inside while |v| stays below the line from the tip (u 1) to the base (u -1).
+                const float edge = std::fmin((1.0f - u) * 0.5f - v, u + 1.0f);
+                canvas.Blend(x, y, l.text, Clamp01(edge * 8.0f));
+            }
+        }
+    }
     return ToTexture(canvas);
 }
 
@@ -323,6 +340,21 @@ const std::vector<MkNode>& NodesOf(const char* gameName)
     return file != nullptr ? file->nodes : none;
 }
 
+// A button's three looks, named by three manifest rows, centred on centre.
+void AddLooks(const Fonts& fonts, OGroupModel& group, const MkNode* names, const char* label,
+    const std::pair<float, float>& centre, float buttonWidth, float buttonHeight, float panelHeight, int arrow = 0)
+{
+    for (int look = 0; look < 3; ++look) {
+        // Every look covers the same place, so a press never moves the
+        // hit area from under the pointer; the pressed label sinks instead.
+        const float y = centre.second;
+        const float tTop = (panelHeight * 0.5f - (y + buttonHeight * 0.5f)) / panelHeight;
+        const float tBottom = (panelHeight * 0.5f - (y - buttonHeight * 0.5f)) / panelHeight;
+        group.AddChild(ScreenPlate(names[look].name.c_str(), centre.first, y, buttonWidth, buttonHeight, BUTTON_DEPTH,
+            ButtonTexture(fonts, label, look, buttonWidth, buttonHeight, tTop, tBottom, arrow)));
+    }
+}
+
 // A screen's panel and buttons: the buttons' looks are the file's manifest
 // rows, three a button, placed at the given centres.
 bool MakeButtonScreen(const Fonts& fonts, const std::string& outDir, const char* gameName, const char* title, float panelWidth,
@@ -337,17 +369,50 @@ bool MakeButtonScreen(const Fonts& fonts, const std::string& outDir, const char*
     OPtr<OModel> screen = MkGroup(gameName, {Panel(fonts, "panel", panelWidth, panelHeight, title)});
     auto* group = static_cast<OGroupModel*>(screen.Get());
     for (size_t b = 0; b < labels.size(); ++b) {
-        for (int look = 0; look < 3; ++look) {
-            // Every look covers the same place, so a press never moves the
-            // hit area from under the pointer; the pressed label sinks instead.
-            const float y = centres[b].second;
-            const float tTop = (panelHeight * 0.5f - (y + buttonHeight * 0.5f)) / panelHeight;
-            const float tBottom = (panelHeight * 0.5f - (y - buttonHeight * 0.5f)) / panelHeight;
-            group->AddChild(ScreenPlate(nodes[b * 3 + static_cast<size_t>(look)].name.c_str(), centres[b].first, y,
-                buttonWidth, buttonHeight, BUTTON_DEPTH,
-                ButtonTexture(fonts, labels[b], look, buttonWidth, buttonHeight, tTop, tBottom)));
-        }
+        AddLooks(fonts, *group, &nodes[b * 3], labels[b], centres[b], buttonWidth, buttonHeight, panelHeight);
     }
+    return MkSaveModels(outDir + "/" + MkWrittenName(gameName), {screen});
+}
+
+// The game choice: two kind buttons, the level arrows either side of the
+// level number the screen prints, and a back button with its caption in the
+// groups "btn_cancel" and "top_label" that a first start hides.
+bool MakePickGame(const Fonts& fonts, const std::string& outDir)
+{
+    const char* gameName = "DATA/pick_game.yrn";
+    const std::vector<MkNode>& nodes = NodesOf(gameName);
+    if (nodes.size() != 17) {
+        std::fprintf(stderr, "mkdata: the manifest's nodes of %s do not match its buttons\n", gameName);
+        return false;
+    }
+    const float panelHeight = 520.0f;
+    OPtr<OModel> screen = MkGroup(gameName, {Panel(fonts, "panel", 520.0f, panelHeight, "Spiel w\xE0hlen")});
+    auto* group = static_cast<OGroupModel*>(screen.Get());
+    AddLooks(fonts, *group, &nodes[0], "Arcade", {-110.0f, 60.0f}, 200.0f, 60.0f, panelHeight);
+    AddLooks(fonts, *group, &nodes[3], "Strategie", {110.0f, 60.0f}, 200.0f, 60.0f, panelHeight);
+    // The level number is printed at (113, -164) from the view's centre.
+    AddLooks(fonts, *group, &nodes[6], "", {30.0f, -164.0f}, 60.0f, 56.0f, panelHeight, -1);
+    AddLooks(fonts, *group, &nodes[9], "", {196.0f, -164.0f}, 60.0f, 56.0f, panelHeight, 1);
+    OPtr<OModel> label = MkGroup(nodes[16].name.c_str(), {});
+    {
+        Canvas canvas(256, 64, PANEL_TOP);
+        // The panel's glass behind it, so that only the word shows.
+        const float top = -110.0f + 20.0f;
+        for (int y = 0; y < canvas.height; ++y) {
+            const float t = (panelHeight * 0.5f - top + (static_cast<float>(y) + 0.5f) / 64.0f * 40.0f) / panelHeight;
+            for (int x = 0; x < canvas.width; ++x) {
+                canvas.At(x, y) = GlassAt(PANEL_TOP, PANEL_BOTTOM, t);
+            }
+        }
+        DrawLabel(fonts, canvas, "Level", 128.0f, 33.0f, 44.0f, Rgb{1.0f, 1.0f, 1.0f}, Widen(256, 64, 160.0f, 40.0f));
+        static_cast<OGroupModel*>(label.Get())->AddChild(
+            ScreenPlate("level_caption", 113.0f, -110.0f, 160.0f, 40.0f, BUTTON_DEPTH, ToTexture(canvas)));
+    }
+    OPtr<OModel> cancel = MkGroup(nodes[15].name.c_str(), {});
+    AddLooks(fonts, *static_cast<OGroupModel*>(cancel.Get()), &nodes[12], "Zur\xF3" "ck", {-130.0f, -164.0f}, 180.0f,
+        56.0f, panelHeight);
+    group->AddChild(label);
+    group->AddChild(cancel);
     return MkSaveModels(outDir + "/" + MkWrittenName(gameName), {screen});
 }
 
@@ -442,6 +507,155 @@ bool MakeClosingPicture(const Fonts& fonts, const std::string& outDir)
                                               PANEL_DEPTH, ToTexture(canvas))});
     return MkSaveModels(outDir + "/" + MkWrittenName("DATA/more.yrn"), {screen});
 }
+
+// The text screens: fields sunk into the panel, each with a hidden anchor box
+// for its label. An anchor keeps its corners in the mesh and its frame at the
+// origin, since the label takes the box's corner in the anchor's own frame.
+constexpr float FIELD_DEPTH = -12.0f;
+constexpr float ANCHOR_DEPTH = -9.0f;
+// Label characters: 20 units wide less 35 % spacing, 25 units high.
+constexpr float LABEL_ADVANCE = 13.0f;
+constexpr float LABEL_HEIGHT = 25.0f;
+constexpr float FIELD_MARGIN = 10.0f;
+
+OPtr<OModel> FieldPlate(const char* name, float x, float y, float width, float height)
+{
+    Canvas canvas(256, 32, PANEL_BOTTOM);
+    PaintGlass(canvas, [](int) { return Mix(PANEL_TOP, PANEL_BOTTOM, 0.5f); }, Rgb{0.05f, 0.13f, 0.24f},
+        Rgb{0.10f, 0.22f, 0.36f}, 1.0f, 0.0f, 8.0f);
+    return ScreenPlate(name, x, y, width, height, FIELD_DEPTH, ToTexture(canvas));
+}
+
+// The anchor of a label of columns characters in a field centred on (x, y),
+// width wide: from the left margin (or ending at the right one), baseline
+// under the field's middle.
+OPtr<OModel> LabelAnchor(const char* name, float x, float y, float width, unsigned columns, bool right)
+{
+    MkLook look;
+    const float length = LABEL_ADVANCE * static_cast<float>(columns);
+    OPtr<OModel> box = MkBox(name, OVector3(length, 1.0f, LABEL_HEIGHT), look);
+    const float left = right ? x + width * 0.5f - FIELD_MARGIN - length : x - width * 0.5f + FIELD_MARGIN;
+    // Screen y is -z; the box's max z is the baseline.
+    const OVector3 centre(left + length * 0.5f, ANCHOR_DEPTH + 0.5f, -(y - LABEL_HEIGHT * 0.5f) - LABEL_HEIGHT * 0.5f);
+    OMesh& mesh = box->GetMesh();
+    for (int i = 0; i < mesh.vertexCount; ++i) {
+        mesh.vertices[i] = mesh.vertices[i] + centre;
+    }
+    box->active = 0;
+    return box;
+}
+
+// A text-screen button: its three looks under the manifest's names.
+void AddButtonLooks(const Fonts& fonts, OGroupModel& group, const char* stem, const char* label, float x, float y,
+    float width, float height, float panelHeight)
+{
+    static const char* const SUFFIXES[3] = {"normal", "active", "pressed"};
+    const float tTop = (panelHeight * 0.5f - (y + height * 0.5f)) / panelHeight;
+    const float tBottom = (panelHeight * 0.5f - (y - height * 0.5f)) / panelHeight;
+    for (int look = 0; look < 3; ++look) {
+        char name[40];
+        std::snprintf(name, sizeof name, "%s_%s", stem, SUFFIXES[look]);
+        group.AddChild(ScreenPlate(name, x, y, width, height, BUTTON_DEPTH,
+            ButtonTexture(fonts, label, look, width, height, tTop, tBottom, 0)));
+    }
+}
+
+// A panel with its title and further labels (text, centre x, centre y in
+// panel pixels from the centre, y up, height).
+struct PanelLabel {
+    const char* text;
+    float x;
+    float y;
+    float height;
+};
+
+OPtr<OModel> LabelledPanel(const Fonts& fonts, float width, float height, const char* title,
+    const std::vector<PanelLabel>& labels)
+{
+    const Rgb water = {0.03f, 0.12f, 0.22f};
+    Canvas canvas(512, 512, water);
+    PaintGlass(canvas, [water](int) { return water; }, PANEL_TOP, PANEL_BOTTOM, 3.0f, 0.0f, 40.0f);
+    const float widen = Widen(512, 512, width, height);
+    const float toTexY = 512.0f / height;
+    const float toTexX = 512.0f / width;
+    DrawLabel(fonts, canvas, title, 256.0f, 30.0f * toTexY, 40.0f * toTexY, Rgb{1.0f, 1.0f, 1.0f}, widen);
+    for (const PanelLabel& l : labels) {
+        DrawLabel(fonts, canvas, l.text, 256.0f + l.x * toTexX, 256.0f - l.y * toTexY, l.height * toTexY,
+            Rgb{0.85f, 0.95f, 1.0f}, widen);
+    }
+    return ScreenPlate("panel", 0.0f, 0.0f, width, height, PANEL_DEPTH, ToTexture(canvas));
+}
+
+bool CheckNodes(const OPtr<OModel>& screen, const char* gameName)
+{
+    auto* group = static_cast<OGroupModel*>(screen.Get());
+    for (const MkNode& node : NodesOf(gameName)) {
+        if (!group->FindModel(node.name.c_str())) {
+            std::fprintf(stderr, "mkdata: %s lacks the manifest's node %s\n", gameName, node.name.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool MakeTopTen(const Fonts& fonts, const std::string& outDir)
+{
+    constexpr float width = 720.0f;
+    constexpr float height = 640.0f;
+    constexpr float rowHeight = 40.0f;
+    constexpr float nameX = -70.0f;
+    constexpr float nameWidth = 300.0f;
+    constexpr float scoreX = 210.0f;
+    constexpr float scoreWidth = 150.0f;
+    std::vector<PanelLabel> numbers;
+    std::vector<std::string> numberTexts;
+    for (int row = 0; row < 10; ++row) {
+        numberTexts.push_back(std::to_string(row + 1) + ".");
+    }
+    for (int row = 0; row < 10; ++row) {
+        numbers.push_back({numberTexts[static_cast<size_t>(row)].c_str(), -275.0f, 215.0f - rowHeight * row, 26.0f});
+    }
+    OPtr<OModel> screen = MkGroup("top_10", {LabelledPanel(fonts, width, height, "Top 10", numbers)});
+    auto* group = static_cast<OGroupModel*>(screen.Get());
+    for (int row = 0; row < 10; ++row) {
+        const float y = 215.0f - rowHeight * static_cast<float>(row);
+        char name[24];
+        std::snprintf(name, sizeof name, "edit_name%02d", row + 1);
+        group->AddChild(FieldPlate(name, nameX, y, nameWidth, 34.0f));
+        std::snprintf(name, sizeof name, "name_text%02d", row + 1);
+        group->AddChild(LabelAnchor(name, nameX, y, nameWidth, 21, false));
+        std::snprintf(name, sizeof name, "edit_score%02d", row + 1);
+        group->AddChild(FieldPlate(name, scoreX, y, scoreWidth, 34.0f));
+        std::snprintf(name, sizeof name, "score_text%02d", row + 1);
+        group->AddChild(LabelAnchor(name, scoreX, y, scoreWidth, 9, true));
+    }
+    OPtr<OModel> clear = MkGroup("btn_clear", {});
+    AddButtonLooks(fonts, *static_cast<OGroupModel*>(clear.Get()), "btn_clear", "L\xEEschen", -120.0f, -260.0f,
+        200.0f, 54.0f, height);
+    group->AddChild(clear);
+    AddButtonLooks(fonts, *group, "btn_ok", "OK", 120.0f, -260.0f, 200.0f, 54.0f, height);
+    return CheckNodes(screen, "DATA/top_10.yrn")
+        && MkSaveModels(outDir + "/" + MkWrittenName("DATA/top_10.yrn"), {screen});
+}
+
+bool MakeHiScore(const Fonts& fonts, const std::string& outDir)
+{
+    constexpr float width = 600.0f;
+    constexpr float height = 400.0f;
+    constexpr float scoreWidth = 160.0f;
+    constexpr float nameWidth = 270.0f;
+    OPtr<OModel> screen = MkGroup("hi_score",
+        {LabelledPanel(fonts, width, height, "Neuer Rekord!", {{"Punkte", -160.0f, 70.0f, 30.0f}, {"Name", -160.0f, -5.0f, 30.0f}})});
+    auto* group = static_cast<OGroupModel*>(screen.Get());
+    group->AddChild(FieldPlate("edit_score", 60.0f, 70.0f, scoreWidth, 38.0f));
+    group->AddChild(LabelAnchor("score_text", 60.0f, 70.0f, scoreWidth, 9, false));
+    group->AddChild(FieldPlate("edit_name", 60.0f, -5.0f, nameWidth, 38.0f));
+    group->AddChild(LabelAnchor("name_text", 60.0f, -5.0f, nameWidth, 18, false));
+    AddButtonLooks(fonts, *group, "btn_ok", "OK", -120.0f, -120.0f, 200.0f, 54.0f, height);
+    AddButtonLooks(fonts, *group, "btn_cancel", "Abbrechen", 120.0f, -120.0f, 200.0f, 54.0f, height);
+    return CheckNodes(screen, "DATA/hi_score.yrn")
+        && MkSaveModels(outDir + "/" + MkWrittenName("DATA/hi_score.yrn"), {screen});
+}
 } // namespace
 
 bool MakeScreenFiles(const std::string& outDir)
@@ -462,5 +676,6 @@ bool MakeScreenFiles(const std::string& outDir)
             {"Ja", "Nein"}, yesNo, 180.0f, 56.0f)
         && MakeButtonScreen(fonts, outDir, "DATA/quit_the_game.yrn", "Spiel beenden?", 560.0f, 280.0f, {"Ja", "Nein"},
             yesNo, 180.0f, 56.0f)
-        && MakeClosingPicture(fonts, outDir);
+        && MakeClosingPicture(fonts, outDir) && MakePickGame(fonts, outDir) && MakeTopTen(fonts, outDir)
+        && MakeHiScore(fonts, outDir);
 }

@@ -180,8 +180,12 @@ MkImage DrawParticle()
             const double halo = std::pow(Clamp01(1.0 - r), 2.0) * 0.55;
             const double rays = std::exp(-std::fabs(u) * 30.0) * std::exp(-std::fabs(v) * 3.5)
                 + std::exp(-std::fabs(v) * 30.0) * std::exp(-std::fabs(u) * 3.5);
-            const double light = Clamp01(core + halo + rays * 0.35);
-            Put(image, x, y, Mix({0.55, 0.85, 1.0}, {1.0, 1.0, 1.0}, core), light);
+            // The rays fade out before the quad's edge, so no square shows.
+            const double edge = 1.0 - Smooth(0.8, 1.0, std::max(std::fabs(u), std::fabs(v)));
+            const double light = Clamp01(core + halo + rays * 0.35 * edge);
+            // Bursts add it (one, one): the colour carries the alpha, black where it is clear.
+            const Rgb c = Mix({0.55, 0.85, 1.0}, {1.0, 1.0, 1.0}, core);
+            Put(image, x, y, {c.r * light, c.g * light, c.b * light}, light);
         }
     }
     return image;
