@@ -3,18 +3,21 @@
 #include "app/screens/GAreYouSureWnd.h"
 #include "app/screens/GClosingWnd.h"
 #include "app/screens/GCommand.h"
+#include "app/screens/GHelpWnd.h"
 #include "app/screens/GIntroWnd.h"
 #include "app/screens/GMenuWnd.h"
 #include "app/screens/GPickGameWnd.h"
 #include "app/screens/GQuitTheGameWnd.h"
 
 #include "ModelKit.h"
+#include "core/OLog.h"
 #include "ScreenOwner.h"
 #include "render/OMaterial.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -436,5 +439,121 @@ TEST_F(PickGame, MissingBackNodesAreLoggedAndSkipped)
     root.AddChild(pick);
     EXPECT_TRUE(pick->Init(&owner, 1, 0));
     EXPECT_EQ(pick->GetBack(), nullptr);
+}
+} // namespace
+
+namespace {
+using Help = ScreenRun;
+
+// Which page nodes and arrow groups are shown, as a string of 0 and 1.
+std::string Shown(GHelpWnd& help)
+{
+    std::string shown;
+    for (const char* name : GHelpWnd::PAGE_NODES) {
+        shown += help.GetScreenModel().FindModel(name)->active != 0 ? '1' : '0';
+    }
+    shown += ' ';
+    for (const char* name : {"arrow_up", "arrow_down"}) {
+        shown += help.GetScreenModel().FindModel(name)->active != 0 ? '1' : '0';
+    }
+    return shown;
+}
+
+bool Enabled(const O3DButton* button)
+{
+    return (button->GetState() & CTRL_ENABLED) != 0;
+}
+
+TEST_F(Help, ArrowsAndTabsPageWithinTheFivePages)
+{
+    GHelpWnd* help = Open<GHelpWnd>();
+    EXPECT_EQ(help->GetPage(), 0);
+    EXPECT_EQ(Shown(*help), "10000 01");
+    EXPECT_FALSE(Enabled(help->GetUp()));
+    EXPECT_TRUE(Enabled(help->GetDown()));
+    // Enter while opening does nothing.
+    root.Update(10.0f);
+    Key(13);
+    EXPECT_EQ(help->GetScreenState(), GInterface::SCREEN_OPENING);
+    Show();
+    // The disabled up arrow takes no click.
+    Click(help->GetUp());
+    EXPECT_EQ(help->GetPage(), 0);
+    EXPECT_EQ(Sounds(), 0u);
+    const O3DButton* down = help->GetDown();
+    const float x = (down->x0 + down->x1) * 0.5f;
+    const float y = (down->y0 + down->y1) * 0.5f;
+    for (int i = 1; i <= 5; ++i) {
+        ClickAt(x, y);
+        EXPECT_EQ(help->GetPage(), std::min(i, 4));
+    }
+    EXPECT_EQ(Shown(*help), "00001 10");
+    EXPECT_FALSE(Enabled(help->GetDown()));
+    EXPECT_TRUE(Enabled(help->GetUp()));
+
+    struct Case {
+        O3DButton* tab;
+        O3DButton* arrow;
+        int tabPage;
+        int endPage;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {help->GetLegendTab(), help->GetUp(), 1, 0, "10000 01"},
+        {help->GetModesTab(), help->GetDown(), 2, 3, "00010 11"},
+        {help->GetBonusesTab(), help->GetDown(), 3, 4, "00001 10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tabPage);
+        Click(c.tab);
+        EXPECT_EQ(help->GetPage(), c.tabPage);
+        Click(c.arrow);
+        EXPECT_EQ(help->GetPage(), c.endPage);
+        EXPECT_EQ(Shown(*help), c.shown);
+    }
+    EXPECT_EQ(help->GetScreenState(), GInterface::SCREEN_SHOWN);
+    Click(help->GetOk());
+    EXPECT_EQ(help->GetScreenState(), GInterface::SCREEN_CLOSING);
+    EXPECT_EQ(help->GetResult().keep, 1);
+    EXPECT_EQ(help->GetResult().command, CMD_NONE);
+}
+
+TEST_F(Help, SpaceEnterAndEscapeCloseWithoutASoundAndOtherKeysDoNothing)
+{
+    for (int key : {32, 13, 27}) {
+        SCOPED_TRACE(key);
+        if (screen != nullptr) {
+            root.RemoveChild(screen);
+            delete screen;
+        }
+        GHelpWnd* help = Open<GHelpWnd>();
+        Show();
+        Key(65);
+        EXPECT_EQ(help->GetScreenState(), GInterface::SCREEN_SHOWN);
+        const size_t before = Sounds();
+        Key(key);
+        EXPECT_EQ(Sounds(), before);
+        EXPECT_EQ(help->GetScreenState(), GInterface::SCREEN_CLOSING);
+        EXPECT_EQ(help->GetResult().keep, 1);
+        EXPECT_EQ(help->GetResult().command, CMD_NONE);
+    }
+}
+
+TEST_F(Help, MissingPageAndArrowNodesAreLoggedAndSkipped)
+{
+    InRunFolder elsewhere;
+    TempFolder folder;
+    folder.Write("data/.keep", "");
+    ASSERT_TRUE(MkSaveModels(folder.Path() + "/data/help.yrn", {MkGroup("help", {})}));
+    const int errors = g_Log.GetErrorCount();
+    auto* help = new GHelpWnd();
+    screen = help;
+    root.AddChild(help);
+    ASSERT_TRUE(help->Init(&owner, 1, 0));
+    EXPECT_GT(g_Log.GetErrorCount(), errors);
+    Show();
+    help->OnChildClick(help->GetLegendTab(), 1, nullptr);
+    help->OnChildClick(help->GetDown(), 1, nullptr);
+    EXPECT_EQ(help->GetPage(), 2);
 }
 } // namespace

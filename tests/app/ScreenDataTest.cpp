@@ -2,6 +2,7 @@
 #include "app/screens/GClosingWnd.h"
 #include "app/screens/GHiScoreWnd.h"
 #include "app/screens/GIntroWnd.h"
+#include "app/screens/GHelpWnd.h"
 #include "app/screens/GMenuWnd.h"
 #include "app/screens/GPickGameWnd.h"
 #include "app/GOptions.h"
@@ -56,6 +57,7 @@ TEST_F(ScreenRun, EachButtonsThreeLooksGiveOneRectangleInsideTheView)
         [this] { return Open<GAreYouSureWnd>(); },
         [this] { return Open<GQuitTheGameWnd>(); },
         [this] { return Open<GClosingWnd>(); },
+        [this] { return Open<GHelpWnd>(); },
         [this] { return Open<GTop10Wnd>(); },
         [this] { return Open<GHiScoreWnd>(); },
         [this] {
@@ -112,6 +114,7 @@ TEST_F(ScreenRun, EveryScreenInitsOnTheGeneratedDataWithoutALoggedError)
         [this] { return Open<GAreYouSureWnd>() != nullptr; },
         [this] { return Open<GQuitTheGameWnd>() != nullptr; },
         [this] { return Open<GClosingWnd>() != nullptr; },
+        [this] { return Open<GHelpWnd>() != nullptr; },
         [this] { return Open<GTop10Wnd>() != nullptr; },
         [this] { return Open<GHiScoreWnd>() != nullptr; },
         // A first start, then a later opening.

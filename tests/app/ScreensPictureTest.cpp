@@ -1,6 +1,7 @@
 #include "app/screens/GClosingWnd.h"
 #include "app/screens/GHiScoreWnd.h"
 #include "app/screens/GIntroWnd.h"
+#include "app/screens/GHelpWnd.h"
 #include "app/screens/GMenuWnd.h"
 #include "app/screens/GPickGameWnd.h"
 #include "app/GOptions.h"
@@ -99,6 +100,16 @@ TEST(ScreensPicture, TheScreensMatchTheirGoldenPictures)
                 }},
             {"quit_shot.ppm", [&] { return Shoot<GQuitTheGameWnd>(owner, 100.0f, 10); }},
             {"closing_shot.ppm", [&] { return Shoot<GClosingWnd>(owner, 100.0f, 10); }},
+            {"help_shot.ppm", [&] { return Shoot<GHelpWnd>(owner, 100.0f, 10); }},
+            // The last page, the OK button hovered.
+            {"help_last_shot.ppm",
+                [&] {
+                    return Shoot<GHelpWnd>(owner, 100.0f, 10, [](GHelpWnd& help) {
+                        help.OnChildClick(help.GetBonusesTab(), 1, nullptr);
+                        help.OnChildClick(help.GetDown(), 1, nullptr);
+                        help.GetOk()->SetState(CTRL_HOVER, true);
+                    });
+                }},
             // Over no "top.dat": ten empty rows, row 0 violet, no Clear.
             {"top10_shot.ppm", [&] { return Shoot<GTop10Wnd>(owner, 100.0f, 10); }},
             {"hi_score_shot.ppm",

@@ -50,7 +50,7 @@ const std::vector<MkFile>& MkManifest()
         {"data/x2.yrn", "model 14: chunk 40 at entry 0, first child the ball (material 0), a times-two sign on +z"},
         {"data/level_up.yrn", "model 15: chunk 40 at entry 0, first child a textured ball whose material 0 takes the lu pictures"},
         {"data/path.yrn", "model 16: chunk 40 at entry 0, first child the ball (material 0), a row of dots on +z"},
-        {"data/bonrem.yrn", "model 17: chunk 40 at entry 0, first child the ball (material 0), a double arrow with a move track "
+        {"data/bonrem.yrn", "model 17: chunk 40 at entry 0, first child the ball (material 0), a double arrow on +y with a move track "
                             "(38)"},
         {"data/flower_r.yrn", "model 18: chunk 40 at entry 0, a cup of petals on a stalk, y up; move and turn tracks: one unit a "
                               "bounce, at rest at 0 and 1"},
@@ -140,6 +140,25 @@ const std::vector<MkFile>& MkManifest()
                 {"btn_back_pressed", "back, pressed, inside btn_cancel"},
                 {"btn_cancel", "group of the back button's looks, hidden on a first start"},
                 {"top_label", "group of the level caption \"Level\", hidden on a first start"}}},
+        {"DATA/help.yrn", "help: chunk 40, an opaque panel \"Hilfe\", three tabs, OK, the page arrows in their groups "
+                          "and five text pages in German, quarter-turn authored",
+            {{"btn_bonuses_normal", "bonuses tab \"Boni\", normal"}, {"btn_bonuses_active", "bonuses tab, active"},
+                {"btn_bonuses_pressed", "bonuses tab, pressed"}, {"btn_modes_normal", "modes tab \"Spielarten\", normal"},
+                {"btn_modes_active", "modes tab, active"}, {"btn_modes_pressed", "modes tab, pressed"},
+                {"btn_legend_normal", "legend tab \"Legende\", normal"}, {"btn_legend_active", "legend tab, active"},
+                {"btn_legend_pressed", "legend tab, pressed"}, {"btn_ok_normal02", "OK \"OK\", normal"},
+                {"btn_ok_active02", "OK, active"}, {"btn_ok_pressed02", "OK, pressed"},
+                {"arrow_up_normal", "previous page, normal, inside arrow_up"}, {"arrow_up_active", "previous page, active"},
+                {"arrow_up_pressed", "previous page, pressed"},
+                {"arrow_down_normal", "next page, normal, inside arrow_down"}, {"arrow_down_active", "next page, active"},
+                {"arrow_down_pressed", "next page, pressed"},
+                {"help_main_background", "page 0: the rules \"Spielregeln\""},
+                {"help_legend_background", "page 1: the legend \"Legende\""},
+                {"help_modes_background", "page 2: the game kinds \"Spielarten\""},
+                {"help_bonus_background1", "page 3: bonuses \"Boni (1)\""},
+                {"help_bonus_background2", "page 4: bonuses \"Boni (2)\""},
+                {"arrow_up", "group of the previous-page arrow's looks"},
+                {"arrow_down", "group of the next-page arrow's looks"}}},
         // Loaded by GLoadSoundList (0-42) and played by id; each 50-800 ms, peak about -3 dBFS.
         {"SOUNDS\\0.wav", "16-bit mono 22,050 Hz PCM, a plain bubble rises"},
         {"SOUNDS\\1.wav", "16-bit mono 22,050 Hz PCM, a remove-line bubble rises"},

@@ -291,8 +291,8 @@ float Widen(int texW, int texH, float width, float height)
 }
 
 // The button's corners show the panel behind it, which spans tTop to
-// tBottom of the panel's height. An arrow of -1 or 1 draws a triangle
-// pointing left or right instead of the label.
+// tBottom of the panel's height. An arrow of -1, 1, 2 or -2 draws a
+// triangle pointing left, right, up or down instead of the label.
 OPtr<OTexture> ButtonTexture(const Fonts& fonts, const char* label, int look, float width, float height, float tTop,
     float tBottom, int arrow)
 {
@@ -305,13 +305,17 @@ OPtr<OTexture> ButtonTexture(const Fonts& fonts, const char* label, int look, fl
     if (arrow == 0) {
         DrawLabel(fonts, canvas, label, 128.0f + l.sink * 0.5f, 33.0f + l.sink, 40.0f, l.text, Widen(256, 64, width, height));
     } else {
-        // Half a height of 16 texels, as wide on screen as it is high.
-        const float halfW = 16.0f * Widen(256, 64, width, height);
+        // Half a height of 16 texels, as wide on screen as it is high: in
+        // texels of the height, y down.
+        const float widen = Widen(256, 64, width, height);
         for (int y = 0; y < canvas.height; ++y) {
             for (int x = 0; x < canvas.width; ++x) {
-                const float u = (x + 0.5f - 128.0f - l.sink * 0.5f) / halfW * static_cast<float>(arrow);
-                const float v = std::fabs(y + 0.5f - 32.0f - l.sink) / 16.0f;
-                // Inside while |v| stays below the line from the tip (u 1) to the base (u -1).
+                const float sx = (x + 0.5f - 128.0f - l.sink * 0.5f) / widen / 16.0f;
+                const float sy = (y + 0.5f - 32.0f - l.sink) / 16.0f;
+                // u runs from the base (-1) to the tip (1), v across.
+                const bool across = arrow == -1 || arrow == 1;
+                const float u = across ? sx * static_cast<float>(arrow) : (arrow == 2 ? -sy : sy);
+                const float v = std::fabs(across ? sy : sx);
                 const float edge = std::fmin((1.0f - u) * 0.5f - v, u + 1.0f);
                 canvas.Blend(x, y, l.text, Clamp01(edge * 8.0f));
             }
@@ -371,6 +375,70 @@ bool MakeButtonScreen(const Fonts& fonts, const std::string& outDir, const char*
     for (size_t b = 0; b < labels.size(); ++b) {
         AddLooks(fonts, *group, &nodes[b * 3], labels[b], centres[b], buttonWidth, buttonHeight, panelHeight);
     }
+    return MkSaveModels(outDir + "/" + MkWrittenName(gameName), {screen});
+}
+
+// A help page: its title and lines of text on clear glass over the panel.
+OPtr<OModel> HelpPage(const Fonts& fonts, const char* name, const char* title, std::initializer_list<const char*> lines)
+{
+    const float width = 620.0f;
+    const float height = 380.0f;
+    Canvas canvas(512, 256, PANEL_TOP);
+    const auto behind = [](int y) {
+        // The page spans 0.22 to 0.84 of the panel's height.
+        return GlassAt(PANEL_TOP, PANEL_BOTTOM, 0.22f + 0.62f * (static_cast<float>(y) + 0.5f) / 256.0f);
+    };
+    PaintGlass(canvas, behind, Rgb{0.30f, 0.48f, 0.66f}, Rgb{0.16f, 0.30f, 0.48f}, 2.0f, 0.0f, 20.0f);
+    const float widen = Widen(512, 256, width, height);
+    DrawLabel(fonts, canvas, title, 256.0f, 34.0f, 34.0f, Rgb{1.0f, 1.0f, 0.85f}, widen);
+    float y = 80.0f;
+    for (const char* line : lines) {
+        DrawLabel(fonts, canvas, line, 256.0f, y, 20.0f, Rgb{1.0f, 1.0f, 1.0f}, widen);
+        y += 34.0f;
+    }
+    return ScreenPlate(name, -30.0f, -16.0f, width, height, (PANEL_DEPTH + BUTTON_DEPTH) * 0.5f, ToTexture(canvas));
+}
+
+// The help: three tabs over the pages, OK below them, the page arrows to
+// their right, each arrow's looks in its group "arrow_up" or "arrow_down".
+bool MakeHelp(const Fonts& fonts, const std::string& outDir)
+{
+    const char* gameName = "DATA/help.yrn";
+    const std::vector<MkNode>& nodes = NodesOf(gameName);
+    if (nodes.size() != 25) {
+        std::fprintf(stderr, "mkdata: the manifest's nodes of %s do not match its buttons\n", gameName);
+        return false;
+    }
+    const float panelHeight = 620.0f;
+    OPtr<OModel> screen = MkGroup(gameName, {Panel(fonts, "panel", 820.0f, panelHeight, "Hilfe")});
+    auto* group = static_cast<OGroupModel*>(screen.Get());
+    AddLooks(fonts, *group, &nodes[0], "Boni", {190.0f, 196.0f}, 180.0f, 44.0f, panelHeight);
+    AddLooks(fonts, *group, &nodes[3], "Spielarten", {0.0f, 196.0f}, 180.0f, 44.0f, panelHeight);
+    AddLooks(fonts, *group, &nodes[6], "Legende", {-190.0f, 196.0f}, 180.0f, 44.0f, panelHeight);
+    AddLooks(fonts, *group, &nodes[9], "OK", {0.0f, -250.0f}, 180.0f, 50.0f, panelHeight);
+    OPtr<OModel> up = MkGroup(nodes[23].name.c_str(), {});
+    OPtr<OModel> down = MkGroup(nodes[24].name.c_str(), {});
+    AddLooks(fonts, *static_cast<OGroupModel*>(up.Get()), &nodes[12], "", {340.0f, 120.0f}, 56.0f, 56.0f, panelHeight, 2);
+    AddLooks(fonts, *static_cast<OGroupModel*>(down.Get()), &nodes[15], "", {340.0f, -120.0f}, 56.0f, 56.0f, panelHeight,
+        -2);
+    group->AddChild(up);
+    group->AddChild(down);
+    group->AddChild(HelpPage(fonts, nodes[18].name.c_str(), "Spielregeln",
+        {"Ziele mit der Maus, klicke zum Schuss.", "Drei gleiche Perlen platzen.",
+            "Was ohne Halt ist, f\xE0llt mit.", "Leere das Feld, bevor es unten ankommt.",
+            "Die Pfeile rechts bl\xE0ttern um."}));
+    group->AddChild(HelpPage(fonts, nodes[19].name.c_str(), "Legende",
+        {"Farbige Perlen: platzen in Gruppen", "Steine: platzen nie, fallen nur mit", "Die Kanone: unten in der Mitte",
+            "Die n\xE0" "chste: neben der Kanone", "Punkte und Level: oben am Rand"}));
+    group->AddChild(HelpPage(fonts, nodes[20].name.c_str(), "Spielarten",
+        {"Strategie: ziele in Ruhe,", "die Decke sinkt nach einigen Sch\xF3ssen.", "",
+            "Arcade: die Decke sinkt mit der Zeit,", "je schneller du spielst, desto mehr Punkte."}));
+    group->AddChild(HelpPage(fonts, nodes[21].name.c_str(), "Boni (1)",
+        {"Bombe: sprengt die Perlen ringsum", "Kreuz: l\xEEscht eine ganze Reihe", "Blitz: trifft jede Farbe",
+            "Mal zwei: doppelte Punkte"}));
+    group->AddChild(HelpPage(fonts, nodes[22].name.c_str(), "Boni (2)",
+        {"Schildkr\xEEte: alles wird langsamer", "Punkte: zeigt die Bahn des Schusses",
+            "Farbb\xE0nder: eine Farbe verschwindet", "Level: beendet das Level sofort"}));
     return MkSaveModels(outDir + "/" + MkWrittenName(gameName), {screen});
 }
 
@@ -676,6 +744,6 @@ bool MakeScreenFiles(const std::string& outDir)
             {"Ja", "Nein"}, yesNo, 180.0f, 56.0f)
         && MakeButtonScreen(fonts, outDir, "DATA/quit_the_game.yrn", "Spiel beenden?", 560.0f, 280.0f, {"Ja", "Nein"},
             yesNo, 180.0f, 56.0f)
-        && MakeClosingPicture(fonts, outDir) && MakePickGame(fonts, outDir) && MakeTopTen(fonts, outDir)
-        && MakeHiScore(fonts, outDir);
+        && MakeClosingPicture(fonts, outDir) && MakePickGame(fonts, outDir) && MakeHelp(fonts, outDir)
+        && MakeTopTen(fonts, outDir) && MakeHiScore(fonts, outDir);
 }

@@ -219,10 +219,14 @@ bool MakeBonusModels(const std::string& out)
                                               Box("head_l_b", 0.3f, 0.1f, 0.12f, white, -0.36f, -0.09f, 0.0f, -0.6f),
                                               Box("head_r_a", 0.3f, 0.1f, 0.12f, white, 0.36f, 0.09f, 0.0f, -0.6f),
                                               Box("head_r_b", 0.3f, 0.1f, 0.12f, white, 0.36f, -0.09f, 0.0f, 0.6f)});
-    arrow->SetPosition(OVector3(0.0f, 0.0f, FRONT));
+    // Its visual turns this body a quarter about x where the others turn half
+    // a turn: the arrow lies on +y, turned the same quarter, and so ends up
+    // facing the viewer the way the other symbols do.
+    arrow->RotateX(-PI / 2);
+    arrow->SetPosition(OVector3(0.0f, FRONT, 0.0f));
     MkMoveTrack(*arrow,
-        {OVector3(0.0f, 0.0f, FRONT), OVector3(0.12f, 0.0f, FRONT), OVector3(0.0f, 0.0f, FRONT),
-            OVector3(-0.12f, 0.0f, FRONT), OVector3(0.0f, 0.0f, FRONT)},
+        {OVector3(0.0f, FRONT, 0.0f), OVector3(0.12f, FRONT, 0.0f), OVector3(0.0f, FRONT, 0.0f),
+            OVector3(-0.12f, FRONT, 0.0f), OVector3(0.0f, FRONT, 0.0f)},
         1200.0f);
     const bool remove = Save(out, "data/bonrem.yrn", BonusGroup("bonrem", {arrow}));
 

@@ -421,6 +421,8 @@ MkImage DrawFloor(bool arcade)
     // Stones and shells, dropped at fixed places and wrapped at the edges.
     MkRandom random(arcade ? 4242 : 2424);
     const int stones = 14;
+    // A stone's shadow: its centre and where it has faded out, in radii.
+    const double shadowX = 0.25, shadowY = 0.3, shadowEnd = 1.3;
     for (int s = 0; s < stones; ++s) {
         const double cx = random.Uniform(0, n), cy = random.Uniform(0, n);
         const bool shell = random.Below(3) == 0;
@@ -430,7 +432,8 @@ MkImage DrawFloor(bool arcade)
         const double grey = random.Uniform(0.45, 0.7);
         const Rgb stone = arcade ? Rgb{grey * 0.85, grey * 0.95, grey} : Rgb{grey, grey * 0.9, grey * 0.78};
         const Rgb shellColour = arcade ? Rgb{0.92, 0.86, 0.90} : Rgb{0.98, 0.86, 0.76};
-        const int reach = static_cast<int>(radius) + 4;
+        // The box holds the whole shadow, so no edge of it shows.
+        const int reach = static_cast<int>(std::ceil(radius * (std::hypot(shadowX, shadowY) + shadowEnd))) + 2;
         for (int dy = -reach; dy <= reach; ++dy) {
             for (int dx = -reach; dx <= reach; ++dx) {
                 const int x = ((static_cast<int>(cx) + dx) % n + n) % n;
@@ -439,8 +442,8 @@ MkImage DrawFloor(bool arcade)
                 const double ay = (-dx * std::sin(angle) + dy * std::cos(angle)) / (radius * squash);
                 const double r = std::sqrt(ax * ax + ay * ay);
                 // A soft shadow below and to the right, then the body lit from the top left.
-                const double sx = ax - 0.25, sy = ay - 0.3;
-                const double shadow = (1.0 - Smooth(0.8, 1.3, std::sqrt(sx * sx + sy * sy))) * 0.35;
+                const double sx = ax - shadowX, sy = ay - shadowY;
+                const double shadow = (1.0 - Smooth(0.8, shadowEnd, std::sqrt(sx * sx + sy * sy))) * 0.35;
                 Over(image, x, y, {0.1, 0.08, 0.05}, shadow);
                 if (r < 1.0) {
                     const double light = 0.7 + 0.45 * Clamp01(-(ax + ay) * 0.6) * (1.0 - r);
