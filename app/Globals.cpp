@@ -5,6 +5,7 @@
 // its textures and last the application object each go here, in that order.
 #include "app/GOptions.h"
 #include "app/GTop10Table.h"
+#include "app/OMainWindow.h"
 #include "app/scene/GResources.h"
 #include "app/scene/GVWater.h"
 
@@ -21,3 +22,6 @@ OTexture* g_CausticsTexture = nullptr;
 GVWater g_Water;
 OProjTexture g_ProjTexture;
 OTexture g_ReflectionTexture(3, 1);
+
+// Last, so that it goes first: its destructor may still reach everything above.
+OMainWindow g_MainWindow;

@@ -198,6 +198,11 @@ bool PSDLWindow::SetSwapInterval(int interval)
     return SDL_GL_SetSwapInterval(interval) == 0;
 }
 
+bool PSDLWindow::HasInputFocus() const
+{
+    return window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
 PGLAttributes PSDLWindow::GetGLAttributes() const
 {
     PGLAttributes gl;

@@ -31,6 +31,7 @@ public:
     void SwapBuffers() override;
     bool SetSwapInterval(int interval) override;
     PGLAttributes GetGLAttributes() const override;
+    bool HasInputFocus() const override;
 
     SDL_Window* GetSDLWindow() const { return window; }
     // The object that owns an SDL window, null for one it does not.

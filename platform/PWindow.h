@@ -46,6 +46,9 @@ public:
     virtual bool SetSwapInterval(int interval) = 0;
     // The frame buffer the context really has.
     virtual PGLAttributes GetGLAttributes() const = 0;
+    // The window has the keyboard focus: the game is in the foreground. A
+    // window that cannot tell says yes.
+    virtual bool HasInputFocus() const { return true; }
 };
 
 using PWindowFactory = std::function<std::unique_ptr<PWindow>(const PWindowRequest&)>;

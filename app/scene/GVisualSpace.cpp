@@ -2,6 +2,7 @@
 // helpers its decorations share.
 #include "app/scene/GVisualSpace.h"
 
+#include "app/OMainWindow.h"
 #include "app/scene/GVWater.h"
 #include "app/visuals/GCreateBubbleVisual.h"
 #include "app/visuals/GVBubble.h"
@@ -27,7 +28,6 @@ constexpr int DISPLAY_BITS = 32;
 constexpr int REQUEST_DEPTH_BITS = 16;
 constexpr int ACCELERATION_FULL = 2;
 constexpr int NO_ACCELERATION = 0;
-constexpr int EXIT_NO_ACCELERATION = 255;
 const char* const NO_ACCELERATION_TEXT =
     "Your current video driver does not support OpenGL 3D acceleration.\nPlease install the latest driver to "
     "continue.";
@@ -57,12 +57,9 @@ GVisualSpace::GVisualSpace(OWindow* window, GSceneHooks sceneHooks)
         if (g_SceneRenderer != nullptr) {
             (void)g_SceneRenderer->Open(window, &request);
             if (g_FrameBufferFormat.acceleration == NO_ACCELERATION) {
-                ErrorBox("%s", NO_ACCELERATION_TEXT);
-                // Deleting the renderer gives the desktop its own mode back
-                // before the process ends.
-                delete g_SceneRenderer;
-                g_SceneRenderer = nullptr;
-                std::exit(EXIT_NO_ACCELERATION);
+                // Deletes the half-built renderer, which gives the desktop
+                // its own mode back, and ends the process.
+                ExitStartFailed(NO_ACCELERATION_TEXT);
             }
         }
         LoadReflection();
