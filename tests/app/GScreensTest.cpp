@@ -1,6 +1,7 @@
 #include "app/GOptions.h"
 #include "app/GTop10Table.h"
 #include "app/screens/GAreYouSureWnd.h"
+#include "app/screens/GBonusInfoWnd.h"
 #include "app/screens/GClosingWnd.h"
 #include "app/screens/GCommand.h"
 #include "app/screens/GHelpWnd.h"
@@ -14,6 +15,7 @@
 #include "ScreenOwner.h"
 #include "render/OMaterial.h"
 #include "support/TempFolder.h"
+#include "ui/O3DCheckbox.h"
 
 #include <gtest/gtest.h>
 
@@ -555,5 +557,101 @@ TEST_F(Help, MissingPageAndArrowNodesAreLoggedAndSkipped)
     help->OnChildClick(help->GetLegendTab(), 1, nullptr);
     help->OnChildClick(help->GetDown(), 1, nullptr);
     EXPECT_EQ(help->GetPage(), 2);
+}
+} // namespace
+
+namespace {
+class BonusInfo : public ScreenRun {
+protected:
+    void TearDown() override { g_Options = GOptions(); }
+
+    GBonusInfoWnd* OpenInfo(bool showBonusInfo)
+    {
+        if (screen != nullptr) {
+            root.RemoveChild(screen);
+            delete screen;
+        }
+        g_Options.iShowBonusInfo = showBonusInfo;
+        auto* info = new GBonusInfoWnd();
+        screen = info;
+        root.AddChild(info);
+        EXPECT_TRUE(info->Init(&owner, 1, 0, "info_remove_line.yrn"));
+        Show();
+        return info;
+    }
+};
+
+TEST_F(BonusInfo, OkStoresTheBoxAndAKeyClosesWithoutStoringIt)
+{
+    enum Close { OK, KEY };
+    struct Case {
+        bool showBefore;
+        bool tick;
+        Close close;
+        bool showAfter;
+        GScreenResult result;
+    };
+    const Case cases[] = {
+        {true, true, OK, false, {0, CMD_NONE}},
+        {true, false, OK, true, {0, CMD_NONE}},
+        {false, true, OK, true, {0, CMD_NONE}},
+        {true, true, KEY, true, {1, CMD_NONE}},
+        {false, true, KEY, false, {1, CMD_NONE}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.showBefore << c.tick << c.close);
+        GBonusInfoWnd* info = OpenInfo(c.showBefore);
+        EXPECT_EQ(info->GetCheckbox()->GetIndex(), c.showBefore ? 0 : 1);
+        const size_t before = Sounds();
+        if (c.tick) {
+            Click(info->GetCheckbox());
+            EXPECT_EQ(info->GetCheckbox()->GetIndex(), c.showBefore ? 1 : 0);
+            EXPECT_EQ(Sounds(), before + 1);
+            EXPECT_EQ(info->GetScreenState(), GInterface::SCREEN_SHOWN);
+        }
+        if (c.close == OK) {
+            Click(info->GetOk());
+        } else {
+            Key(65);
+        }
+        EXPECT_EQ(g_Options.iShowBonusInfo, c.showAfter);
+        EXPECT_EQ(info->GetScreenState(), GInterface::SCREEN_CLOSING);
+        EXPECT_EQ(info->GetResult().keep, c.result.keep);
+        EXPECT_EQ(info->GetResult().command, c.result.command);
+    }
+}
+
+TEST_F(BonusInfo, EnterOnTheFocusedOkClosesOnKeyDownAndStoresNothing)
+{
+    GBonusInfoWnd* info = OpenInfo(true);
+    Click(info->GetCheckbox());
+    while (root.GetFocusedControl() != info->GetOk()) {
+        bool allow = true;
+        root.OnKeyDown(OInterface::KEY_TAB, &allow);
+        allow = true;
+        root.OnKeyUp(OInterface::KEY_TAB, &allow);
+    }
+    Key(OInterface::KEY_ENTER);
+    EXPECT_EQ(info->GetScreenState(), GInterface::SCREEN_CLOSING);
+    EXPECT_EQ(info->GetResult().keep, 1);
+    EXPECT_TRUE(g_Options.iShowBonusInfo);
+}
+
+TEST_F(BonusInfo, KeysWhileOpeningDoNothingAndBadNamesFailLikeMissingFiles)
+{
+    auto* info = new GBonusInfoWnd();
+    screen = info;
+    root.AddChild(info);
+    ASSERT_TRUE(info->Init(&owner, 1, 0, "info_turtle.yrn"));
+    root.Update(10.0f);
+    Key(65);
+    EXPECT_EQ(info->GetScreenState(), GInterface::SCREEN_OPENING);
+    for (const char* name : {"info_none.yrn", "../data/info_turtle.yrn", "/etc/passwd", ""}) {
+        SCOPED_TRACE(name);
+        GBonusInfoWnd bad;
+        EXPECT_FALSE(bad.Init(&owner, 1, 0, name));
+        EXPECT_TRUE(bad.GetChildren().empty());
+        EXPECT_EQ(bad.GetScreenState(), GInterface::SCREEN_MADE);
+    }
 }
 } // namespace

@@ -1,4 +1,5 @@
 #include "app/screens/GAreYouSureWnd.h"
+#include "app/screens/GBonusInfoWnd.h"
 #include "app/screens/GClosingWnd.h"
 #include "app/screens/GHiScoreWnd.h"
 #include "app/screens/GIntroWnd.h"
@@ -9,6 +10,7 @@
 #include "app/screens/GQuitTheGameWnd.h"
 #include "app/screens/GTop10Wnd.h"
 
+#include "LevelSet.h"
 #include "Manifest.h"
 #include "ScreenOwner.h"
 #include "core/OChunkReader.h"
@@ -131,5 +133,24 @@ TEST_F(ScreenRun, EveryScreenInitsOnTheGeneratedDataWithoutALoggedError)
     }
     EXPECT_EQ(g_Log.GetErrorCount(), errors);
     g_Options = GOptions();
+}
+} // namespace
+
+namespace {
+// Every bonus-information name the generated levels give opens its screen.
+TEST_F(ScreenRun, EachBonusInfoOfTheLevelSetOpensWithItsBoxAndOk)
+{
+    const int errors = g_Log.GetErrorCount();
+    const std::vector<std::string> names = LevelSetBonusInfoNames();
+    EXPECT_GE(names.size(), 10u);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(MkFindFile("data/" + name), nullptr);
+        GBonusInfoWnd info;
+        ASSERT_TRUE(info.Init(&owner, 1, 0, name));
+        EXPECT_EQ(info.GetChildren().size(), 2u);
+        EXPECT_NE(info.GetOk()->GetShownModel(), nullptr);
+    }
+    EXPECT_EQ(g_Log.GetErrorCount(), errors);
 }
 } // namespace

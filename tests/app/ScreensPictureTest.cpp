@@ -1,3 +1,4 @@
+#include "app/screens/GBonusInfoWnd.h"
 #include "app/screens/GClosingWnd.h"
 #include "app/screens/GHiScoreWnd.h"
 #include "app/screens/GIntroWnd.h"
@@ -12,6 +13,7 @@
 #include "ScreenOwner.h"
 #include "support/GoldenPicture.h"
 #include "render/OGLRenderer.h"
+#include "ui/O3DCheckbox.h"
 #include "ui/O3DInterface.h"
 
 #include <GL/gl.h>
@@ -25,6 +27,14 @@ namespace {
 // Half the game's window: the view still spans 1024 x 768 units.
 constexpr int WIDTH = 512;
 constexpr int HEIGHT = 384;
+
+// The bonus information as the turtle's level opens it.
+struct TurtleInfoWnd : GBonusInfoWnd {
+    bool Init(GIScreenOwner* newOwner, int keep, int command)
+    {
+        return GBonusInfoWnd::Init(newOwner, keep, command, "info_turtle.yrn");
+    }
+};
 
 std::string Golden(const std::string& shot)
 {
@@ -119,6 +129,14 @@ TEST(ScreensPicture, TheScreensMatchTheirGoldenPictures)
                     PpmPicture picture = Shoot<GHiScoreWnd>(owner, 100.0f, 10);
                     g_Options = GOptions();
                     return picture;
+                }},
+            // The box ticked, OK hovered.
+            {"bonus_info_shot.ppm",
+                [&] {
+                    return Shoot<TurtleInfoWnd>(owner, 100.0f, 10, [](TurtleInfoWnd& info) {
+                        info.GetCheckbox()->Select(1);
+                        info.GetOk()->SetState(CTRL_HOVER, true);
+                    });
                 }},
             // A returning player at level 3, the level-up arrow hovered.
             {"pick_shot.ppm",

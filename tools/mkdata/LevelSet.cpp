@@ -2,6 +2,7 @@
 
 #include "core/OKeyValueStore.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -214,4 +215,22 @@ std::string BuildLevelConfigText()
     OKeyValueStore merged;
     merged.LoadFromText((store.SaveToText() + floatLists).c_str());
     return merged.GetStatus() == 0 ? merged.SaveToText() : std::string();
+}
+
+std::vector<std::string> LevelSetBonusInfoNames()
+{
+    std::vector<std::string> names;
+    const auto add = [&names](const Level& level) {
+        const std::string name = level.bonusInfo;
+        if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) {
+            names.push_back(name);
+        }
+    };
+    for (const Level& level : STRATEGY_LEVELS) {
+        add(level);
+    }
+    for (const Level& level : ARCADE_LEVELS) {
+        add(level);
+    }
+    return names;
 }

@@ -1,10 +1,30 @@
 #include "Manifest.h"
 
+#include "LevelSet.h"
+
 #include <cctype>
+
+namespace {
+// One bonus-information scene for each one the level set names.
+std::vector<MkFile> WithBonusInfoFiles(std::vector<MkFile> files)
+{
+    for (const std::string& name : LevelSetBonusInfoNames()) {
+        files.push_back({"data/" + name,
+            "bonus information: chunk 40, an opaque panel naming the bonus, its ball and hint, the check box "
+            "\"nicht mehr zeigen\" and OK, quarter-turn authored",
+            {{"checkbox_empty_normal", "empty box, normal"}, {"checkbox_empty_active", "empty box, active and pressed"},
+                {"checkbox_normal", "ticked box, normal"}, {"checkbox_active", "ticked box, active and pressed"},
+                {"btn_ok_normal", "OK \"OK\", normal"}, {"btn_ok_active", "OK, active"},
+                {"btn_ok_pressed", "OK, pressed"}, {"bonus", "the bonus ball, turning"},
+                {"hint", "the hint text"}}});
+    }
+    return files;
+}
+} // namespace
 
 const std::vector<MkFile>& MkManifest()
 {
-    static const std::vector<MkFile> files = {
+    static const std::vector<MkFile> files = WithBonusInfoFiles({
         {"DATA/bubbles.cfg", "the level configuration: encrypted key-value text, both game kinds' fields and levels"},
         {"DATA/abc.tga", "letters font: 32-bit TGA with alpha, 10 x 8 cells over u 0..0.9765625, A-Z a-z and "
                          "the punctuation row in cells 0-75, '?' in cell 66"},
@@ -206,7 +226,7 @@ const std::vector<MkFile>& MkManifest()
         {"sounds/reef.mid", "format-0 General MIDI music, harp, marimba, pad, bass, C major, 80 bpm, loops"},
         {"sounds/kelp.mid", "format-0 General MIDI music, harp, marimba, pad, bass, A minor, 72 bpm, loops"},
         {"sounds/lagoon.mid", "format-0 General MIDI music, harp, marimba, pad, bass, F major, 88 bpm, loops"},
-    };
+    });
     return files;
 }
 

@@ -1,6 +1,7 @@
 #include "ScreenFiles.h"
 
 #include "FontSheets.h"
+#include "LevelSet.h"
 #include "Manifest.h"
 #include "ModelKit.h"
 
@@ -442,6 +443,145 @@ bool MakeHelp(const Fonts& fonts, const std::string& outDir)
     return MkSaveModels(outDir + "/" + MkWrittenName(gameName), {screen});
 }
 
+// Distance from p to the segment a-b.
+float SegmentDistance(float px, float py, float ax, float ay, float bx, float by)
+{
+    const float dx = bx - ax;
+    const float dy = by - ay;
+    const float t = Clamp01(((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy));
+    const float ex = px - (ax + dx * t);
+    const float ey = py - (ay + dy * t);
+    return std::sqrt(ex * ex + ey * ey);
+}
+
+// The "do not show again" box: a square at the left, ticked or empty, and
+// its caption, on the panel's glass that spans tTop to tBottom.
+OPtr<OTexture> CheckboxTexture(const Fonts& fonts, bool ticked, bool active, float width, float height, float tTop,
+    float tBottom)
+{
+    Canvas canvas(256, 64, PANEL_TOP);
+    for (int y = 0; y < canvas.height; ++y) {
+        const float t = tTop + (tBottom - tTop) * (static_cast<float>(y) + 0.5f) / 64.0f;
+        for (int x = 0; x < canvas.width; ++x) {
+            canvas.At(x, y) = GlassAt(PANEL_TOP, PANEL_BOTTOM, t);
+        }
+    }
+    // In screen pixels: a 30 pixel box, 10 pixels in from the left.
+    const float sx = width / 256.0f;
+    const float sy = height / 64.0f;
+    const Rgb frame = active ? Rgb{1.0f, 1.0f, 0.8f} : Rgb{0.92f, 0.97f, 1.0f};
+    for (int y = 0; y < canvas.height; ++y) {
+        for (int x = 0; x < canvas.width; ++x) {
+            const float px = (x + 0.5f) * sx - 25.0f;
+            const float py = (y + 0.5f) * sy - height * 0.5f;
+            const float box = std::fmax(std::fabs(px), std::fabs(py)) - 15.0f;
+            canvas.Blend(x, y, Rgb{0.08f, 0.18f, 0.32f}, box < 0.0f ? 0.8f : 0.0f);
+            canvas.Blend(x, y, frame, 1.0f - SmoothStep(1.0f, 2.5f, std::fabs(box)));
+            if (ticked) {
+                const float d = std::fmin(SegmentDistance(px, py, -9.0f, 0.0f, -3.0f, 8.0f),
+                    SegmentDistance(px, py, -3.0f, 8.0f, 10.0f, -10.0f));
+                canvas.Blend(x, y, Rgb{0.6f, 1.0f, 0.7f}, 1.0f - SmoothStep(2.0f, 3.5f, d));
+            }
+        }
+    }
+    DrawLabel(fonts, canvas, "nicht mehr zeigen", 256.0f * (50.0f + (width - 50.0f) * 0.5f) / width, 33.0f, 42.0f,
+        frame, Widen(256, 64, width, height));
+    return ToTexture(canvas);
+}
+
+// The German title and hint of each bonus, by its information file.
+struct BonusText {
+    const char* file;
+    const char* title;
+    const char* hint;
+    Rgb colour;
+};
+const BonusText BONUS_TEXTS[] = {
+    {"info_remove_line.yrn", "Reihe weg", "L\xEEscht die ganze Reihe, die sie trifft.", {0.9f, 0.3f, 0.3f}},
+    {"info_multiply_score.yrn", "Mal zwei", "Verdoppelt die Punkte der n\xE0" "chsten Treffer.", {1.0f, 0.8f, 0.2f}},
+    {"info_show_path.yrn", "Zielhilfe", "Zeigt die Bahn des n\xE0" "chsten Schusses.", {0.4f, 0.9f, 0.5f}},
+    {"info_repaint.yrn", "Umf\xE0rben", "F\xE0rbt die Nachbarn in ihre Farbe.", {0.8f, 0.4f, 0.9f}},
+    {"info_timer_bomb.yrn", "Zeitbombe", "Platzt bald, mit allen Perlen ringsum.", {0.9f, 0.5f, 0.2f}},
+    {"info_destroy_color.yrn", "Farbe weg", "Entfernt alle Perlen ihrer Farbe.", {0.3f, 0.6f, 1.0f}},
+    {"info_black.yrn", "Schwarze Perle", "Passt zu keiner Farbe, f\xE0llt nur mit.", {0.15f, 0.15f, 0.2f}},
+    {"info_explode_bombs.yrn", "Bomben z\xF3nden", "L\xE0sst alle Bomben im Feld platzen.", {1.0f, 0.4f, 0.1f}},
+    {"info_turtle.yrn", "Schildkr\xEEte", "Das Feld sinkt eine Weile langsamer.", {0.4f, 0.8f, 0.4f}},
+    {"info_superman.yrn", "Blitz", "Durchschl\xE0gt alles bis zur Decke.", {0.9f, 0.9f, 1.0f}},
+    {"info_finish_level.yrn", "Level fertig", "Beendet das Level sofort.", {1.0f, 1.0f, 0.5f}},
+};
+
+// One bonus-information scene: the bonus's name, its ball turning, its
+// hint, the box and OK.
+bool MakeBonusInfo(const Fonts& fonts, const std::string& outDir, const std::string& file)
+{
+    const std::string gameName = "data/" + file;
+    const std::vector<MkNode>& nodes = NodesOf(gameName.c_str());
+    const BonusText* text = nullptr;
+    for (const BonusText& candidate : BONUS_TEXTS) {
+        text = file == candidate.file ? &candidate : text;
+    }
+    if (nodes.size() != 9 || text == nullptr) {
+        std::fprintf(stderr, "mkdata: no nodes or text for %s\n", gameName.c_str());
+        return false;
+    }
+    const float panelHeight = 440.0f;
+    OPtr<OModel> screen = MkGroup(gameName.c_str(), {Panel(fonts, "panel", 600.0f, panelHeight, text->title)});
+    auto* group = static_cast<OGroupModel*>(screen.Get());
+    MkLook ball;
+    ball.diffuse = OVector4(text->colour.r, text->colour.g, text->colour.b, 1.0f);
+    ball.ambient = ball.diffuse;
+    ball.texture = MkTexture(32, 32, [](int x, int y) {
+        const float dx = (x - 11.0f) / 7.0f;
+        const float dy = (y - 22.0f) / 7.0f;
+        const float spot = std::exp(-(dx * dx + dy * dy));
+        return OVector3(0.6f + 0.4f * spot, 0.6f + 0.4f * spot, 0.6f + 0.4f * spot);
+    });
+    OPtr<OModel> bonus = MkSphere(nodes[7].name.c_str(), 28.0f, 20, 14, ball);
+    // Flattened toward the viewer, so that it stays between the panel and
+    // the camera's near plane.
+    OMesh& mesh = bonus->GetMesh();
+    for (int i = 0; i < mesh.vertexCount; ++i) {
+        mesh.vertices[i].y *= 0.12f;
+    }
+    bonus->SetPosition(OVector3(0.0f, BUTTON_DEPTH, -28.0f));
+    MkTurnTrack(*bonus, OVector3(0.0f, 0.0f, 1.0f), {0.0f, 3.1415927f, 6.2831853f}, 4000.0f);
+    group->AddChild(bonus);
+    {
+        Canvas canvas(512, 64, PANEL_TOP);
+        for (int y = 0; y < canvas.height; ++y) {
+            const float t = (panelHeight * 0.5f - (-35.0f + 20.0f) + (static_cast<float>(y) + 0.5f) / 64.0f * 40.0f)
+                / panelHeight;
+            for (int x = 0; x < canvas.width; ++x) {
+                canvas.At(x, y) = GlassAt(PANEL_TOP, PANEL_BOTTOM, t);
+            }
+        }
+        DrawLabel(fonts, canvas, text->hint, 256.0f, 33.0f, 46.0f, Rgb{1.0f, 1.0f, 1.0f}, Widen(512, 64, 560.0f, 40.0f));
+        group->AddChild(ScreenPlate(nodes[8].name.c_str(), 0.0f, -35.0f, 560.0f, 40.0f, BUTTON_DEPTH, ToTexture(canvas)));
+    }
+    const float boxY = -100.0f;
+    const float boxW = 300.0f;
+    const float boxH = 44.0f;
+    const float tTop = (panelHeight * 0.5f - (boxY + boxH * 0.5f)) / panelHeight;
+    const float tBottom = (panelHeight * 0.5f - (boxY - boxH * 0.5f)) / panelHeight;
+    for (int i = 0; i < 4; ++i) {
+        // empty normal, empty active, ticked normal, ticked active
+        group->AddChild(ScreenPlate(nodes[static_cast<size_t>(i)].name.c_str(), 0.0f, boxY, boxW, boxH, BUTTON_DEPTH,
+            CheckboxTexture(fonts, i >= 2, i % 2 == 1, boxW, boxH, tTop, tBottom)));
+    }
+    AddLooks(fonts, *group, &nodes[4], "OK", {0.0f, -168.0f}, 180.0f, 50.0f, panelHeight);
+    return MkSaveModels(outDir + "/" + MkWrittenName(gameName), {screen});
+}
+
+bool MakeBonusInfos(const Fonts& fonts, const std::string& outDir)
+{
+    for (const std::string& file : LevelSetBonusInfoNames()) {
+        if (!MakeBonusInfo(fonts, outDir, file)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The game choice: two kind buttons, the level arrows either side of the
 // level number the screen prints, and a back button with its caption in the
 // groups "btn_cancel" and "top_label" that a first start hides.
@@ -745,5 +885,6 @@ bool MakeScreenFiles(const std::string& outDir)
         && MakeButtonScreen(fonts, outDir, "DATA/quit_the_game.yrn", "Spiel beenden?", 560.0f, 280.0f, {"Ja", "Nein"},
             yesNo, 180.0f, 56.0f)
         && MakeClosingPicture(fonts, outDir) && MakePickGame(fonts, outDir) && MakeHelp(fonts, outDir)
+        && MakeBonusInfos(fonts, outDir)
         && MakeTopTen(fonts, outDir) && MakeHiScore(fonts, outDir);
 }
