@@ -160,7 +160,8 @@ float GVWater::GetHeight(unsigned i, unsigned j) const
 
 void GVWater::GetNormal(unsigned i, unsigned j, OVector3& normal) const
 {
-    if (i >= 1 && j >= 1 && i + 2 <= nx && j + 2 <= ny) {
+    // Compared without adding, so that a wrapped negative cell stays outside.
+    if (nx >= 2 && ny >= 2 && i >= 1 && j >= 1 && i <= nx - 2 && j <= ny - 2) {
         normal = normals[Index(i, j)];
     } else {
         normal = OVector3(0.0f, 0.0f, 1.0f);

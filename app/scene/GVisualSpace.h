@@ -15,6 +15,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class GGrid;
@@ -74,6 +76,12 @@ public:
     bool IsFishPathClear(int i, const OVector3& position, const OVector3& q, const GGrid* g, float hx, float hy) const;
     // A pointer run clockwise round the window's border stops the fish.
     void BorderGesture(int x, int y, OVector3& drift);
+
+    // One frame of a bubble on the water: it pushes the water along its
+    // displacement, settles, rolls while shot and sways with the normal.
+    void FloatOnWater(GVBubble& v, double dt, float decay, float wx, float wy);
+    // The water cell under a point for a pool wx × wy; none off every int.
+    std::optional<std::pair<int, int>> WaterCellOf(double x, double y, double wx, double wy) const;
 
     // One step of a banner's scale animation.
     void AnimateBanner(OText& text, double& scale, double& step, double dt);

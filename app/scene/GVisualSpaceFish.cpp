@@ -84,11 +84,9 @@ void GVisualSpace::UpdateFish(float dt)
     while (i < fish.size()) {
         GVFish& f = *fish[i];
         if (f.drift == 0.0f) {
-            const std::optional<int> ci = GVWater::CellIndex((f.GetPosition().x + wx / 2) / wx * waterColumns);
-            const std::optional<int> cj = GVWater::CellIndex((f.GetPosition().y + wy / 2) / wy * waterRows);
-            if (ci && cj) {
+            if (const auto cell = WaterCellOf(f.GetPosition().x, f.GetPosition().y, wx, wy)) {
                 OVector3 n;
-                g_Water.GetNormal(static_cast<unsigned>(*ci), static_cast<unsigned>(*cj), n);
+                g_Water.GetNormal(static_cast<unsigned>(cell->first), static_cast<unsigned>(cell->second), n);
                 f.TurnTo(f.GetPosition() + n, f.GetAxis(1));
             }
             f.OGroupModel::Update(dt * 0.1f);

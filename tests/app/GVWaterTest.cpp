@@ -273,6 +273,15 @@ TEST_F(Water, CellsOutsideTheGridAreIgnored)
     OVector3 n(1.0f, 2.0f, 3.0f);
     water.GetNormal(70, 3, n);
     EXPECT_EQ(n, OVector3(0.0f, 0.0f, 1.0f));
+    // Negative cells wrapped to unsigned.
+    for (const unsigned wrapped : {UINT_MAX, UINT_MAX - 1}) {
+        n = OVector3(1.0f, 2.0f, 3.0f);
+        water.GetNormal(wrapped, 3, n);
+        EXPECT_EQ(n, OVector3(0.0f, 0.0f, 1.0f));
+        n = OVector3(1.0f, 2.0f, 3.0f);
+        water.GetNormal(3, wrapped, n);
+        EXPECT_EQ(n, OVector3(0.0f, 0.0f, 1.0f));
+    }
     for (unsigned i = 0; i < 64; ++i) {
         for (unsigned j = 0; j < 64; ++j) {
             ASSERT_TRUE(std::isfinite(water.GetHeight(i, j))) << i << "," << j;

@@ -2,11 +2,13 @@
 
 #include "app/scene/GResources.h"
 #include "app/scene/GVWater.h"
+#include "app/visuals/GVBubble.h"
 #include "app/visuals/GVGun.h"
 #include "FakeSurface.h"
 #include "LogCapture.h"
 #include "RecordingGL.h"
 #include "core/OWindow.h"
+#include "game/GBonusID.h"
 #include "game/GGame.h"
 #include "game/GGridConstants.h"
 #include "game/GLevelConfig.h"
@@ -787,4 +789,156 @@ TEST_F(FishTest, AStoppedFishStaysAndRocksWithTheWater)
     EXPECT_EQ(f.GetPosition(), OVector3(0.0f, 0.0f, 2.0f));
     // A flat pool turns the fish's y axis up onto the normal.
     EXPECT_NEAR((f.GetAxis(1).Normalize() - OVector3(0.0f, 0.0f, 1.0f)).Length(), 0.0f, 1e-5f);
+}
+
+namespace {
+// Bubbles floating on the scene's 64 × 64 water of a 9 × 12 field.
+class FloatTest : public FishTest {
+protected:
+    FloatTest()
+    {
+        g_Water.Init(OVector3(), wx, wy, 64, 64);
+        v.body = std::make_unique<OGroupModel>();
+    }
+    // The centre of water cell (i, j).
+    OVector3 Centre(int i, int j) const
+    {
+        return OVector3((i + 0.5f) * wx / 64 - wx / 2, (j + 0.5f) * wy / 64 - wy / 2, 0.0f);
+    }
+    // Places the body at the centre of cell to, displaced from cell from.
+    void Move(int fromI, int fromJ, int toI, int toJ)
+    {
+        v.body->SetPosition(Centre(toI, toJ));
+        v.motion = Centre(toI, toJ) - Centre(fromI, fromJ);
+    }
+    float Velocity(int i, int j) const { return g_Water.GetVelocity(i, j); }
+
+    float wx = (9 + 2.3f) * g_GridDistance;
+    float wy = (12 + 3.55f) * g_GridDistance;
+    GVBubble v;
+};
+} // namespace
+
+TEST_F(FloatTest, ADisplacedBubblePushesTheWaterAlongItsLine)
+{
+    // A row line wets its cells with the full 25, the end cell not at all.
+    Move(10, 20, 14, 20);
+    scene.FloatOnWater(v, 16.0, 1.0f, wx, wy);
+    for (int i = 10; i < 14; ++i) {
+        EXPECT_FLOAT_EQ(Velocity(i, 20), 25.0f) << i;
+        EXPECT_EQ(Velocity(i, 21), 0.0f) << i;
+    }
+    EXPECT_EQ(Velocity(14, 20), 0.0f);
+    EXPECT_EQ(v.motion.z, 0.0f);
+
+    // A slanted line splits between the two nearest cells, either way round.
+    for (bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "reversed" : "forward");
+        g_Water.Init(OVector3(), wx, wy, 64, 64);
+        if (reversed) {
+            Move(14, 22, 10, 20);
+        } else {
+            Move(10, 20, 14, 22);
+        }
+        scene.FloatOnWater(v, 16.0, 1.0f, wx, wy);
+        const struct {
+            int i, j;
+            float amount;
+        } cells[] = {{10, 20, 25.0f}, {11, 20, 12.5f}, {11, 21, 12.5f}, {12, 21, 25.0f}, {13, 21, 12.5f},
+            {13, 22, 12.5f}};
+        float total = 0.0f;
+        for (const auto& c : cells) {
+            EXPECT_FLOAT_EQ(Velocity(c.i, c.j), c.amount) << c.i << "," << c.j;
+            total += c.amount;
+        }
+        double all = 0.0;
+        for (unsigned i = 0; i < 64; ++i) {
+            for (unsigned j = 0; j < 64; ++j) {
+                all += g_Water.GetVelocity(i, j);
+            }
+        }
+        EXPECT_NEAR(all, total, 1e-4);
+    }
+
+    // A column line, the other axis's walk.
+    g_Water.Init(OVector3(), wx, wy, 64, 64);
+    Move(30, 5, 30, 8);
+    scene.FloatOnWater(v, 16.0, 1.0f, wx, wy);
+    for (int j = 5; j < 8; ++j) {
+        EXPECT_FLOAT_EQ(Velocity(30, j), 25.0f) << j;
+    }
+    EXPECT_EQ(Velocity(30, 8), 0.0f);
+}
+
+TEST_F(FloatTest, OnlyADisplacementBeyondTheThresholdPushes)
+{
+    // The body just right of a cell border, displaced from the cell before.
+    const float border = 20.0f * wx / 64 - wx / 2;
+    for (const auto& c : {std::pair<float, bool>(0.0547f, false), {0.0549f, true}}) {
+        g_Water.Init(OVector3(), wx, wy, 64, 64);
+        v.body->SetPosition(OVector3(border + 0.001f, Centre(0, 30).y, 0.0f));
+        v.motion = OVector3(c.first, 0.0f, 0.0f);
+        scene.FloatOnWater(v, 16.0, 1.0f, wx, wy);
+        EXPECT_EQ(Velocity(19, 30) == 25.0f, c.second) << c.first;
+    }
+}
+
+TEST_F(FloatTest, ABubbleSettlesOnceAndARemoveLineBubbleSitsLower)
+{
+    g_Water.Disturb(32, 32, 0.4f, 0.0f);
+    for (const auto& c : {std::pair<int, float>(BONUS_PLAIN, 0.0f), {BONUS_REMOVE_LINE, -0.15f}}) {
+        SCOPED_TRACE(c.first);
+        v.kind = c.first;
+        v.motion = OVector3();
+        v.body->SetPosition(Centre(32, 32));
+        scene.FloatOnWater(v, 16.0, 1.0f, wx, wy);
+        const float settled = v.body->GetPosition().z;
+        EXPECT_FLOAT_EQ(settled, 0.5f * g_Water.GetHeight(32, 32) + c.second);
+        // Off zero it stays, whatever the water does next.
+        g_Water.Disturb(32, 32, 0.3f, 0.0f);
+        scene.FloatOnWater(v, 16.0, 1.0f, wx, wy);
+        EXPECT_EQ(v.body->GetPosition().z, settled);
+        g_Water.Disturb(32, 32, -0.3f, 0.0f);
+    }
+    // Rising bubbles are not settled and keep their depth of motion.
+    v.state = 3;
+    v.motion = OVector3(0.0f, 0.0f, 1.0f);
+    v.body->SetPosition(Centre(32, 32));
+    scene.FloatOnWater(v, 16.0, 1.0f, wx, wy);
+    EXPECT_EQ(v.body->GetPosition().z, 0.0f);
+    EXPECT_EQ(v.motion.z, 1.0f);
+}
+
+TEST_F(FloatTest, TheSwayTorqueCountsAtMost30MillisecondsAndStillBubblesStayFinite)
+{
+    for (double dt : {30.0, 100.0}) {
+        v.spin = OVector3();
+        v.body = std::make_unique<OGroupModel>();
+        v.body->SetPosition(Centre(32, 32));
+        v.motion = OVector3();
+        scene.FloatOnWater(v, dt, 1.0f, wx, wy);
+        // Flat water: the upright body's y axis against (0, 0, 1).
+        EXPECT_FLOAT_EQ(v.spin.x, -0.0003f * 30.0f) << dt;
+    }
+    // A shot that does not move, on one cell, rolls not and stays a number.
+    v.flying = true;
+    v.motion = OVector3();
+    v.spin = OVector3();
+    v.body = std::make_unique<OGroupModel>();
+    v.body->SetPosition(Centre(40, 40));
+    for (int frame = 0; frame < 10; ++frame) {
+        scene.FloatOnWater(v, 16.0, 0.95f, wx, wy);
+    }
+    for (int a = 0; a < 3; ++a) {
+        const OVector3 axis = v.body->GetAxis(a);
+        EXPECT_TRUE(std::isfinite(axis.x) && std::isfinite(axis.y) && std::isfinite(axis.z)) << a;
+    }
+    EXPECT_TRUE(std::isfinite(v.spin.x));
+    // A moving shot rolls; a NaN position pushes nothing and stays clear of cells.
+    const OVector3 before = v.body->GetAxis(0);
+    v.motion = OVector3(0.5f, 0.0f, 0.0f);
+    scene.FloatOnWater(v, 16.0, 1.0f, wx, wy);
+    EXPECT_GT((v.body->GetAxis(0) - before).Length(), 1e-4f);
+    v.body->SetPosition(OVector3(NAN, 0.0f, 0.0f));
+    scene.FloatOnWater(v, 16.0, 1.0f, wx, wy);
 }
