@@ -20,6 +20,7 @@
 #include <vector>
 
 class GGrid;
+class ODepthTest;
 class GVBubble;
 class GVGun;
 class GVPath;
@@ -96,6 +97,15 @@ public:
     void ShowBonusHint(int kind, int colour);
     void PlaySceneAnimation();
 
+    // One frame of the game screen, presented; with capture the scene goes
+    // into the fade cover's snapshot instead and nothing is presented.
+    virtual void Draw(bool capture);
+    virtual void SetVisible(bool on);
+    // dt in milliseconds, at most 100. While the fade cover runs only it moves.
+    virtual void Update(double dt);
+    // Viewports only: texts and cursors keep their 1024 × 768 space.
+    virtual void OnResize(int width, int height);
+
     // What the rules call.
     void AttachGame(GGame* g) override { game = g; }
     bool BlocksGameUpdate() const override;
@@ -162,10 +172,20 @@ public:
     signed char borderGesture = 0;
     // The dragonfly's burst chance per mille, until the dragonfly holds it.
     int burstChance = 1000;
+    // Kept for the whole process, not reset by a level set-up.
+    bool soundStarted = false;
+    int soundCountdown = 0;
+    OVector3 flowerSpin;
+    OVector3 menuSpin;
     // After the lists: its icons leave the list of bubble visuals as it goes.
     GVBonusBar bonusBar;
 
 private:
+    // The water cell under the point; false outside the grid.
+    bool WaterCell(const OVector3& at, unsigned& i, unsigned& j) const;
+    void DrawSnapshot();
+    void DrawScenePasses(ODepthTest& depth);
+    void CaptureSnapshot();
     // The water's reflection map, once per process with the renderer.
     static void LoadReflection();
     // A fish model from the shared ones, its animation started anywhere.

@@ -89,6 +89,7 @@ void GVisualSpace::SetupLevel(GGame* g, int w, int h, bool isArcade)
     // the running fade alone. The snapshot comes with the drawing, the
     // dragonfly's reset with the dragonfly.
     if (fadeCover.active == 0) {
+        Draw(true);
         fadeCover.SetMode(GVFog::MODE_FADE_OUT);
     }
     SetupLevelVisuals(g, w, h, isArcade);

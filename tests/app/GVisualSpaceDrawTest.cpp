@@ -1,0 +1,266 @@
+#include "app/scene/GVisualSpace.h"
+
+#include "BubbleVisualFixture.h"
+#include "FakeSurface.h"
+#include "RecordingGL.h"
+#include "app/visuals/GCreateBubbleVisual.h"
+#include "game/GBonusID.h"
+#include "render/OPixelFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+// A strategy level on recorded GL, with marker colours on the models so that
+// the recorded material calls show which pass drew what.
+class SceneDrawTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (g_Resources.models.empty()) {
+            const std::filesystem::path here = std::filesystem::current_path();
+            std::filesystem::current_path(GLIMMER_RUN_DIR);
+            ASSERT_TRUE(g_Resources.Load());
+            std::filesystem::current_path(here);
+        }
+    }
+
+    SceneDrawTest()
+    {
+        RecordingGL::Reset();
+        RecordingGL::Get().format.acceleration = 2;
+        RecordingGL::Get().format.doubleBuffered = 1;
+        SetScreenModeDisplay(&display);
+        window.SetGLRequest(OPixelFormat::ToGLAttributes(GVisualSpace::RendererRequest()));
+        EXPECT_TRUE(window.Create("scene", "scene", 1024, 768, 0));
+        GSceneHooks hooks;
+        hooks.makeRenderer = [] { return std::make_unique<OGLRenderer>(RecordingGL::Table()); };
+        scene = std::make_unique<GVisualSpace>(&window, hooks);
+        g_Scene = scene.get();
+        g_ScreenCamera.SetViewport(0, 0, 1024, 768);
+        scene->SetupLevel(nullptr, 9, 12, false);
+        scene->camera.SetViewport(0, 0, 1024, 768);
+        scene->fadeCover.Create();
+        Mark(scene->backgroundModel, MARK_BACKGROUND);
+        Mark(scene->flowerModel, MARK_FLOWER);
+        Mark(scene->menuModel, MARK_MENU);
+        shell = g_Resources.GetModel(GResources::MODEL_ENVIRONMENT_SHELL);
+        shellMaterial = GroupMaterial(dynamic_cast<OGroupModel&>(*shell));
+        EXPECT_NE(shellMaterial, nullptr);
+        shellAmbient = shellMaterial->ambient;
+        shellMaterial->ambient = OVector4(MARK_SHELL, 0.0f, 0.0f, 1.0f);
+    }
+    ~SceneDrawTest() override
+    {
+        shellMaterial->ambient = shellAmbient;
+        for (auto& b : bubbles) {
+            b->RemoveFromScene();
+        }
+        bubbles.clear();
+        scene.reset();
+        g_Scene = nullptr;
+        SetScreenModeDisplay(nullptr);
+    }
+
+    static void Mark(OGroupModel& model, float marker)
+    {
+        for (unsigned i = 0; i < model.GetChildCount(); ++i) {
+            if (OModel* child = model.GetChild(i).Get()) {
+                for (int m = 0; m < child->GetMaterialCount(); ++m) {
+                    child->GetMaterial(m)->ambient = OVector4(marker, 0.0f, 0.0f, 1.0f);
+                }
+            }
+        }
+    }
+
+    GVBubble* AddBubble(int kind, float marker)
+    {
+        bubbles.push_back(GNewBubbleVisual(kind));
+        GVBubble* visual = bubbles.back().get();
+        visual->kind = kind;
+        visual->Create(0, nullptr);
+        visual->AddToScene();
+        Mark(*visual->body, marker);
+        return visual;
+    }
+
+    // The markers in the order of their first material call, and how often
+    // each came.
+    static std::vector<float> MarkerOrder(const std::vector<std::string>& calls, const std::vector<float>& markers,
+        std::vector<int>* counts = nullptr)
+    {
+        std::vector<float> order;
+        if (counts != nullptr) {
+            counts->assign(markers.size(), 0);
+        }
+        for (const std::string& call : calls) {
+            if (call.rfind("glMaterialfv(", 0) != 0 || call.find("AMBIENT") == std::string::npos) {
+                continue;
+            }
+            for (size_t i = 0; i < markers.size(); ++i) {
+                if (call.find(Num(markers[i])) == std::string::npos) {
+                    continue;
+                }
+                if (counts != nullptr) {
+                    ++(*counts)[i];
+                }
+                if (std::find(order.begin(), order.end(), markers[i]) == order.end()) {
+                    order.push_back(markers[i]);
+                }
+            }
+        }
+        return order;
+    }
+    static std::string Num(float v)
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
+        return text;
+    }
+
+    static constexpr float MARK_BUBBLE = 0.0123f;
+    static constexpr float MARK_BACKGROUND = 0.0234f;
+    static constexpr float MARK_FLOWER = 0.0345f;
+    static constexpr float MARK_MENU = 0.0456f;
+    static constexpr float MARK_SHELL = 0.0567f;
+    static constexpr float MARK_FINISH = 0.0678f;
+
+    BlankDisplay display;
+    SurfaceWindow window;
+    std::unique_ptr<GVisualSpace> scene;
+    std::vector<std::unique_ptr<GVBubble>> bubbles;
+    OPtr<OModel> shell;
+    OMaterial* shellMaterial = nullptr;
+    OVector4 shellAmbient;
+};
+} // namespace
+
+TEST_F(SceneDrawTest, OneFrameDrawsThePassesInOrderAndPresentsLast)
+{
+    AddBubble(BONUS_PLAIN, MARK_BUBBLE);
+    AddBubble(BONUS_FINISH_LEVEL, MARK_FINISH);
+    AddBubble(BONUS_REMOVE_LINE, MARK_BUBBLE);
+    RecordingGL::Clear();
+    scene->Draw(false);
+    const std::vector<std::string> calls = RecordingGL::Take();
+    std::vector<int> counts;
+    const std::vector<float> order = MarkerOrder(calls,
+        {MARK_BUBBLE, MARK_FINISH, MARK_BACKGROUND, MARK_FLOWER, MARK_MENU, MARK_SHELL}, &counts);
+    EXPECT_EQ(order, (std::vector<float>{MARK_BUBBLE, MARK_FINISH, MARK_BACKGROUND, MARK_FLOWER, MARK_MENU,
+                         MARK_SHELL}));
+    // Only the remove-line bubble gets a shell from the list.
+    EXPECT_EQ(counts[5], 1);
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "swapBuffers"), 1);
+    const auto swap = std::find(calls.begin(), calls.end(), "swapBuffers");
+    const auto depthOff = std::find(calls.rbegin(), calls.rend(), "glDisable(GL_DEPTH_TEST)");
+    ASSERT_NE(depthOff, calls.rend());
+    EXPECT_LT(depthOff.base() - calls.begin(), swap - calls.begin());
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "glCopyTexSubImage2D"), 0);
+}
+
+TEST_F(SceneDrawTest, CapturesFillTheCoverAndPresentNothingUntilTheNextFrame)
+{
+    AddBubble(BONUS_PLAIN, MARK_BUBBLE);
+    RecordingGL::Clear();
+    scene->Draw(true);
+    std::vector<std::string> calls = RecordingGL::Take();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "swapBuffers"), 0);
+    EXPECT_FALSE(MarkerOrder(calls, {MARK_BUBBLE}).empty());
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                  [](const std::string& c) { return c.rfind("glCopyTexSubImage2D", 0) == 0; }),
+        1);
+    ASSERT_NE(scene->fadeCover.snapshot.Get(), nullptr);
+    EXPECT_EQ(scene->fadeCover.snapshot->flagsLow, 3u);
+    EXPECT_EQ(scene->fadeCover.snapshot->flagsHigh, 1u);
+    EXPECT_EQ(scene->fadeCover.GetMaterial(0)->GetTextureSlot(0).Get(), scene->fadeCover.snapshot.Get());
+
+    scene->Draw(false);
+    EXPECT_EQ(RecordingGL::Count("swapBuffers"), 1);
+
+    // Each capture releases the one before: one texture name stays alive.
+    RecordingGL::Clear();
+    for (int i = 0; i < 50; ++i) {
+        scene->Draw(true);
+    }
+    calls = RecordingGL::Take();
+    std::vector<std::string> made;
+    std::vector<std::string> freed;
+    for (const std::string& c : calls) {
+        if (c.rfind("glGenTextures -> ", 0) == 0) {
+            made.push_back(c.substr(17));
+        } else if (c.rfind("glDeleteTextures(", 0) == 0) {
+            freed.push_back(c.substr(17, c.size() - 18));
+        }
+    }
+    EXPECT_EQ(made.size(), 50u);
+    for (const std::string& name : freed) {
+        made.erase(std::remove(made.begin(), made.end(), name), made.end());
+    }
+    EXPECT_EQ(made.size(), 1u);
+}
+
+TEST_F(SceneDrawTest, WhileTheCoverShowsOnlyItsSnapshotIsDrawn)
+{
+    AddBubble(BONUS_PLAIN, MARK_BUBBLE);
+    // Without a snapshot the live scene is drawn and presented.
+    scene->fadeCover.snapshot = OPtr<OTexture>();
+    scene->fadeCover.SetMode(GVFog::MODE_FADE_OUT);
+    ASSERT_NE(scene->fadeCover.active, 0);
+    RecordingGL::Clear();
+    scene->Draw(false);
+    std::vector<std::string> calls = RecordingGL::Take();
+    EXPECT_FALSE(MarkerOrder(calls, {MARK_BUBBLE}).empty());
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "swapBuffers"), 1);
+
+    scene->Draw(true);
+    RecordingGL::Clear();
+    scene->Draw(false);
+    calls = RecordingGL::Take();
+    EXPECT_TRUE(MarkerOrder(calls, {MARK_BUBBLE, MARK_BACKGROUND, MARK_FLOWER, MARK_MENU, MARK_SHELL}).empty());
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "swapBuffers"), 1);
+    // The snapshot quad spans the texture's share of the 1024 × 768 screen.
+    const OTexObject* image = scene->fadeCover.snapshot->GetImage();
+    ASSERT_NE(image, nullptr);
+    EXPECT_FLOAT_EQ(scene->fadeCover.GetPosition().x, static_cast<float>(image->width) / 2.0f);
+    EXPECT_FLOAT_EQ(scene->fadeCover.GetAxis(1).Length(), static_cast<float>(image->height));
+    EXPECT_EQ(g_ScreenCamera.GetClearFlags(), 0);
+}
+
+TEST_F(SceneDrawTest, AViewportOfNothingSkipsTheSnapshotAndTheCursorButPresents)
+{
+    scene->Draw(true);
+    scene->fadeCover.SetMode(GVFog::MODE_FADE_OUT);
+    const OVector3 coverAt = scene->fadeCover.GetPosition();
+    g_ScreenCamera.SetViewport(0, 0, 0, 0);
+    RecordingGL::Clear();
+    scene->Draw(false);
+    EXPECT_EQ(RecordingGL::Count("swapBuffers"), 1);
+    EXPECT_FLOAT_EQ((scene->fadeCover.GetPosition() - coverAt).Length(), 0.0f);
+    g_ScreenCamera.SetViewport(0, 0, 1024, 768);
+
+    scene->fadeCover.SetMode(GVFog::MODE_DONE);
+    scene->camera.SetViewport(0, 0, 0, 0);
+    const OVector3 cursorAt = scene->gameCursor.GetPosition();
+    RecordingGL::Clear();
+    scene->Draw(false);
+    EXPECT_EQ(RecordingGL::Count("swapBuffers"), 1);
+    EXPECT_FLOAT_EQ((scene->gameCursor.GetPosition() - cursorAt).Length(), 0.0f);
+}
+
+TEST_F(SceneDrawTest, TheGameCursorFollowsTheMouseInScreenSpace)
+{
+    scene->camera.SetViewport(0, 0, 512, 384);
+    PEvent move;
+    move.type = PEventType::MOUSE_MOVE;
+    move.x = 128;
+    move.y = 96;
+    (void)window.WindowProc(move);
+    scene->Draw(false);
+    // (128 × 1024 / 512, (384 − 96) × 768 / 384)
+    EXPECT_FLOAT_EQ(scene->gameCursor.GetPosition().x, 256.0f);
+    EXPECT_FLOAT_EQ(scene->gameCursor.GetPosition().y, 576.0f);
+}
