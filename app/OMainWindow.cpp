@@ -5,11 +5,16 @@
 #include "app/scene/GResources.h"
 #include "app/scene/GVisualSpace.h"
 #include "app/screens/GAreYouSureWnd.h"
+#include "app/screens/GBonusInfoWnd.h"
 #include "app/screens/GClosingWnd.h"
 #include "app/screens/GCommand.h"
+#include "app/screens/GHelpWnd.h"
+#include "app/screens/GHiScoreWnd.h"
 #include "app/screens/GIntroWnd.h"
 #include "app/screens/GMenuWnd.h"
+#include "app/screens/GPickGameWnd.h"
 #include "app/screens/GQuitTheGameWnd.h"
+#include "app/screens/GTop10Wnd.h"
 #include "core/OLog.h"
 #include "core/OMusic.h"
 #include "core/OSound.h"
@@ -108,6 +113,17 @@ GInterface* MakeScreen(int command)
         return new GQuitTheGameWnd();
     case CMD_MORE:
         return new GClosingWnd();
+    case CMD_HELP:
+        return new GHelpWnd();
+    case CMD_PICK_GAME:
+        return new GPickGameWnd();
+    case CMD_TOP10:
+    case CMD_TOP10_NEW_ENTRY:
+        return new GTop10Wnd();
+    case CMD_GAME_OVER:
+        return new GHiScoreWnd();
+    case CMD_BONUS_INFO:
+        return new GBonusInfoWnd();
     default:
         return nullptr;
     }
@@ -126,6 +142,18 @@ bool InitScreen(GInterface* screen, int command, GIScreenOwner* owner, int keep,
         return static_cast<GQuitTheGameWnd*>(screen)->Init(owner, keep, result);
     case CMD_MORE:
         return static_cast<GClosingWnd*>(screen)->Init(owner, keep, result);
+    case CMD_HELP:
+        return static_cast<GHelpWnd*>(screen)->Init(owner, keep, result);
+    case CMD_PICK_GAME:
+        return static_cast<GPickGameWnd*>(screen)->Init(owner, keep, result);
+    case CMD_TOP10:
+        return static_cast<GTop10Wnd*>(screen)->Init(owner, keep, result, -1);
+    case CMD_TOP10_NEW_ENTRY:
+        return static_cast<GTop10Wnd*>(screen)->Init(owner, keep, result, g_Options.HighScoreRow);
+    case CMD_GAME_OVER:
+        return static_cast<GHiScoreWnd*>(screen)->Init(owner, keep, result, -1);
+    case CMD_BONUS_INFO:
+        return static_cast<GBonusInfoWnd*>(screen)->Init(owner, keep, result, g_Options.BonusInfoName);
     default:
         return false;
     }
@@ -230,7 +258,7 @@ void OMainWindow::OnClose()
     g_Options.iFirstStart = false;
     (void)g_Options.Save();
     if (game) {
-        if ((game->i_state == GGame::RUN_DEMO)) {
+        if (game->i_state == GGame::RUN_DEMO) {
             game->StopDemo();
         }
         if (game->i_state != GGame::RUN_FINISHED) {
@@ -342,7 +370,7 @@ void OMainWindow::OnLMouseDown(int x, int y)
     if (IsScreenOpen() || !game) {
         return;
     }
-    if ((game->i_state == GGame::RUN_DEMO)) {
+    if (game->i_state == GGame::RUN_DEMO) {
         (void)Dispatch(CMD_MENU);
         return;
     }
@@ -358,7 +386,7 @@ void OMainWindow::OnLMouseUp(int x, int y)
     if (IsScreenOpen() || !game) {
         return;
     }
-    if ((game->i_state == GGame::RUN_DEMO)) {
+    if (game->i_state == GGame::RUN_DEMO) {
         (void)Dispatch(CMD_MENU);
         return;
     }
@@ -391,7 +419,7 @@ void OMainWindow::OnKeyDown(int key, int modifiers)
     if (!game) {
         return;
     }
-    if ((game->i_state == GGame::RUN_DEMO)) {
+    if (game->i_state == GGame::RUN_DEMO) {
         (void)Dispatch(CMD_MENU);
         return;
     }
@@ -518,7 +546,6 @@ void OMainWindow::GameOver()
     GTop10Table& table = g_Top10Tables[g_Options.GameKind == 1 ? 1 : 0];
     (void)table.Load(g_Options.GameKind);
     g_Options.iLevel = 0;
-    // Until the high-score entry screen exists a new game starts at once.
     if (table.Qualifies(g_Options.iScore) && OpenScreen(CMD_GAME_OVER, GScreenResult())) {
         return;
     }

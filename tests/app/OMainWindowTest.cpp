@@ -1,9 +1,18 @@
 #include "FakeSurface.h"
 #include "LogCapture.h"
+#include "ScreenOwner.h"
 
 #include "app/GOptions.h"
 #include "app/OMainWindow.h"
+#include "app/screens/GAreYouSureWnd.h"
+#include "app/screens/GClosingWnd.h"
 #include "app/screens/GCommand.h"
+#include "app/screens/GHelpWnd.h"
+#include "app/screens/GIntroWnd.h"
+#include "app/screens/GMenuWnd.h"
+#include "app/screens/GPickGameWnd.h"
+#include "app/screens/GQuitTheGameWnd.h"
+#include "app/screens/GTop10Wnd.h"
 #include "app/screens/GInterface.h"
 #include "core/OWindowInput.h"
 #include "game/GGame.h"
@@ -16,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <set>
 #include <string>
@@ -639,6 +649,61 @@ TEST(ShellDeathTest, FatalStartFailureEndsWith255AfterTheMessage)
     EXPECT_EXIT(
         GLevelConfig::ReportLoadFailure([](int) { ExitStartFailed(nullptr); }), testing::ExitedWithCode(255), "");
     EXPECT_TRUE(log.Contains("Can not read data/bubbles.cfg"));
+}
+
+} // namespace
+
+namespace {
+
+// The real screens on the generated data: each command opens its own and
+// initialises it without a failure line.
+TEST(ShellScreens, EachCommandOpensItsScreen)
+{
+    LogCapture log;
+    InRunFolder run;
+    ASSERT_TRUE(run.entered);
+    GIntroWnd::SetupCamera(1024, 768);
+    g_Options.Reset();
+    g_LoadingPending = true;
+    Events events;
+    OMainWindow window;
+    GShellHooks hooks;
+    hooks.makeScene = [&events](OMainWindow&) { return std::make_unique<RecordingScene>(events); };
+    hooks.makeGame = [](int) { return nullptr; };
+    window.SetHooks(hooks);
+    window.SetWindowFactory([](const PWindowRequest&) { return std::make_unique<FakeWindow>(); });
+    // The run folder is left as it was found.
+    const bool hadOptions = PFileExists(GOptions::FILE_NAME);
+    ASSERT_TRUE(window.Create("Glimmerdeep", "Glimmerdeep", 1024, 768, 1));
+    EXPECT_NE(dynamic_cast<GIntroWnd*>(g_CurrentScreen), nullptr);
+    const struct {
+        int command;
+        bool (*is)(GInterface*);
+    } cases[] = {
+        {CMD_MENU, [](GInterface* s) { return dynamic_cast<GMenuWnd*>(s) != nullptr; }},
+        {CMD_CONFIRM_QUIT, [](GInterface* s) { return dynamic_cast<GQuitTheGameWnd*>(s) != nullptr; }},
+        {CMD_CONFIRM_CLEAR, [](GInterface* s) { return dynamic_cast<GAreYouSureWnd*>(s) != nullptr; }},
+        {CMD_MORE, [](GInterface* s) { return dynamic_cast<GClosingWnd*>(s) != nullptr; }},
+        {CMD_HELP, [](GInterface* s) { return dynamic_cast<GHelpWnd*>(s) != nullptr; }},
+        {CMD_PICK_GAME, [](GInterface* s) { return dynamic_cast<GPickGameWnd*>(s) != nullptr; }},
+        {CMD_TOP10, [](GInterface* s) { return dynamic_cast<GTop10Wnd*>(s) != nullptr; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        // The previous screen goes as a finished one would.
+        window.SetFinishedScreen(g_CurrentScreen);
+        g_LoadingPending = false;
+        window.OnIdle(1.0);
+        ASSERT_FALSE(window.IsScreenOpen());
+        ASSERT_TRUE(window.Dispatch(c.command));
+        EXPECT_TRUE(c.is(g_CurrentScreen));
+        EXPECT_EQ(window.GetFinishedScreen(), nullptr);
+    }
+    window.OnClose();
+    if (!hadOptions) {
+        (void)std::remove(GOptions::FILE_NAME);
+    }
+    g_GameChosen = false;
 }
 
 } // namespace

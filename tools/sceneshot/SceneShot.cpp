@@ -45,6 +45,7 @@ constexpr int ROWS = 6;
 constexpr int CELL = 128;
 constexpr int REDUCTION = 4;
 constexpr float QUARTER_TURN = 1.5707964f;
+static_assert(COLUMNS * CELL == WIDTH && ROWS * CELL == HEIGHT, "the grid fills the picture");
 
 // The cell of grid index i, counted from the top left.
 void CellCamera(OCamera& camera, int i, bool clearColour)
