@@ -65,19 +65,13 @@ public:
     SceneAdapter(const SceneAdapter&) = delete;
     SceneAdapter& operator=(const SceneAdapter&) = delete;
 
-    // The scene's own per-frame update, drawing and mouse handling are not
-    // there yet: until then the frame shows what the renderer last drew.
-    void Update(double) override {}
-    void Draw() override
-    {
-        if (g_Renderer != nullptr) {
-            g_Renderer->Present(false);
-        }
-    }
+    void Update(double dt) override { g_Scene->Update(dt); }
+    void Draw() override { g_Scene->Draw(false); }
+    // The scene's own mouse handling is not there yet.
     void OnMouseMove(int, int) override {}
     void OnLMouseDown(int, int) override {}
     void OnRMouseDown(int, int) override {}
-    void OnResize(int, int) override {}
+    void OnResize(int width, int height) override { g_Scene->OnResize(width, height); }
     void ClearPause() override
     {
         if (g_Scene != nullptr) {

@@ -6,12 +6,12 @@
 #include "app/scene/GVWater.h"
 #include "app/visuals/GCreateBubbleVisual.h"
 #include "app/visuals/GVBubble.h"
+#include "app/visuals/GVGun.h"
+#include "app/visuals/GVPath.h"
+#include "app/visuals/GVScore.h"
+#include "app/visuals/GVTryLeft.h"
 #include "core/OLog.h"
 #include "core/OWindow.h"
-#include "game/headless/GHeadlessGunVisual.h"
-#include "game/headless/GHeadlessPathVisual.h"
-#include "game/headless/GHeadlessScoreVisual.h"
-#include "game/headless/GHeadlessTryLeftVisual.h"
 #include "render/OGLRenderer.h"
 #include "render/OScreenMode.h"
 #include "render/OTextureLoader.h"
@@ -135,20 +135,20 @@ std::unique_ptr<GIVBubble> GVisualSpace::CreateBubbleVisual(int kind)
 
 std::unique_ptr<GIVGun> GVisualSpace::CreateGunVisual()
 {
-    return std::make_unique<GHeadlessGunVisual>();
+    return std::make_unique<GVGun>();
 }
 
 std::unique_ptr<GIVPath> GVisualSpace::CreatePathVisual()
 {
-    return std::make_unique<GHeadlessPathVisual>();
+    return std::make_unique<GVPath>();
 }
 
 std::unique_ptr<GIVTryLeft> GVisualSpace::CreateTryLeftVisual()
 {
-    return std::make_unique<GHeadlessTryLeftVisual>();
+    return std::make_unique<GVTryLeft>();
 }
 
 std::unique_ptr<GIVScore> GVisualSpace::CreateScoreVisual()
 {
-    return std::make_unique<GHeadlessScoreVisual>();
+    return std::make_unique<GVScore>();
 }

@@ -2,6 +2,7 @@
 
 #include "app/scene/GVFish.h"
 #include "app/scene/GVFog.h"
+#include "app/visuals/GVBonusBar.h"
 #include "core/O3D.h"
 #include "game/GIVisualSpace.h"
 #include "game/GVector2.h"
@@ -182,6 +183,8 @@ public:
     int soundCountdown = 0;
     OVector3 flowerSpin;
     OVector3 menuSpin;
+    // After the lists: its icons leave the list of bubble visuals as it goes.
+    GVBonusBar bonusBar;
 
 private:
     // The water cell under the point; false outside the grid.

@@ -4,7 +4,10 @@
 #include "app/scene/GVisualSpace.h"
 
 #include "app/scene/GVWater.h"
+#include "app/visuals/GVBubble.h"
+#include "app/visuals/GVGun.h"
 #include "game/GGridConstants.h"
+#include "scene/OGroupModel.h"
 
 #include <algorithm>
 #include <optional>
@@ -19,6 +22,13 @@ constexpr double GROW = 0.01;
 constexpr double GROW_FAST = 0.03;
 constexpr double SHRINK = -0.01;
 constexpr double LOST_MESSAGE_SCALE = 0.3;
+// The bonus bar starts left of the field, a little above the launcher.
+constexpr float BAR_X_PER_FIELD = -0.44f;
+constexpr double BAR_Y_OFFSET = 0.57;
+// Where the next bubble waits on the flower (z in bubble units).
+constexpr float NEXT_DX = 1.0f;
+constexpr float NEXT_DY = -0.3f;
+constexpr float NEXT_DZ = -0.65f;
 
 void ShowCentred(OText& banner)
 {
@@ -114,13 +124,13 @@ bool GVisualSpace::BlocksGameUpdate() const
     return fadeCover.active != 0;
 }
 
-// The bonus bar and the particle streams are not built yet: their forwards
-// change nothing.
-void GVisualSpace::AddBonusIcon(int, int) {}
-void GVisualSpace::RemoveBonusIcon(int) {}
-void GVisualSpace::ClearBonusIcons() {}
-void GVisualSpace::VanishBonusIcons() {}
-void GVisualSpace::ShowBonusHint(int, int) {}
+void GVisualSpace::AddBonusIcon(int kind, int colour) { bonusBar.AddBonus(kind, colour); }
+void GVisualSpace::RemoveBonusIcon(int kind) { bonusBar.RemoveBonus(kind); }
+void GVisualSpace::ClearBonusIcons() { bonusBar.Clear(); }
+void GVisualSpace::VanishBonusIcons() { bonusBar.VanishAll(); }
+void GVisualSpace::ShowBonusHint(int kind, int colour) { bonusBar.ShowHint(kind, colour); }
+
+// The particle streams are not built yet: stopping them changes nothing.
 void GVisualSpace::StopParticleStreams() {}
 
 void GVisualSpace::SplashAt(double x, double y, double amount)
@@ -160,9 +170,17 @@ void GVisualSpace::AddScoreText(GVScore* text)
 
 void GVisualSpace::AttachGun(GVGun* gun)
 {
-    // Placing the streams, the bonus bar and the next bubble by the launcher
-    // comes with their visuals.
+    // Placing the particle streams comes with them.
     launcher = gun;
+    GVBubble* current = gun ? gun->Current() : nullptr;
+    GVBubble* next = gun ? gun->Next() : nullptr;
+    if (!current || !current->body || !next || !next->body) {
+        return;
+    }
+    const OVector3 c = current->body->GetPosition();
+    bonusBar.SetPosition(BAR_X_PER_FIELD * fieldWidth * g_GridDistance, c.y + BAR_Y_OFFSET * GVBubble::R);
+    const OVector3 f = flowerModel.GetPosition();
+    next->body->SetPosition(OVector3(f.x + NEXT_DX, f.y + NEXT_DY, f.z + NEXT_DZ * static_cast<float>(GVBubble::R)));
 }
 
 void GVisualSpace::ResetScene()

@@ -175,6 +175,8 @@ void GVisualSpace::SetupLevelVisuals(GGame* g, int w, int h, bool isArcade)
         identity->SetIdentity();
         material->GetTextureSlot(0)->textureMatrix.Reset(identity);
     }
+
+    bonusBar.CreateFont();
 }
 
 void GVisualSpace::SetupBackground(bool isArcade)

@@ -3,6 +3,7 @@
 #include "app/scene/GResources.h"
 #include "app/scene/GVWater.h"
 #include "app/visuals/GVBubble.h"
+#include "app/visuals/GVGun.h"
 #include "FakeSurface.h"
 #include "LogCapture.h"
 #include "RecordingGL.h"
@@ -348,7 +349,8 @@ TEST_F(SceneTest, ListsHoldEachVisualOnceUntilTheReset)
     scene.AddScoreText(score);
     EXPECT_EQ(scene.scoreTexts.size(), 1u);
 
-    scene.AttachGun(reinterpret_cast<GVGun*>(&a));
+    GVGun gun; // without visuals: attaching only remembers it
+    scene.AttachGun(&gun);
     scene.SetPath(reinterpret_cast<GVPath*>(&b));
     scene.AttachTryLeft(reinterpret_cast<GVTryLeft*>(&c));
     scene.DetachTryLeft(nullptr);
