@@ -4,6 +4,7 @@
 #include "app/scene/GResources.h"
 #include "app/scene/GVWater.h"
 #include "app/visuals/GVBubble.h"
+#include "app/visuals/GVScore.h"
 #include "core/OWindow.h"
 #include "game/GBonusID.h"
 #include "render/ODepthTest.h"
@@ -184,6 +185,9 @@ void GVisualSpace::DrawScenePasses(ODepthTest& depth)
         }
     }
     depth.Disable();
+    for (GVScore* score : scoreTexts) {
+        score->Draw();
+    }
     for (GVBubble* bubble : bubbleVisuals) {
         bubble->burst.Draw();
     }
