@@ -105,6 +105,12 @@ public:
     virtual void Update(double dt);
     // Viewports only: texts and cursors keep their 1024 × 768 space.
     virtual void OnResize(int width, int height);
+    // Whether the picked point lies on the menu object's square.
+    bool HitSceneButton(int x, int y) const;
+    // Splashes the water under the point, paused or not.
+    virtual void OnRMouseDown(int x, int y);
+    // The menu picture's frame: 0 normal, 1 hover, 2 pressed.
+    void ShowMenuFrame(int frame);
 
     // What the rules call.
     void AttachGame(GGame* g) override { game = g; }
