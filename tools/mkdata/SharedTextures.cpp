@@ -217,10 +217,12 @@ MkImage DrawLevelUp(int colourCode)
     return image;
 }
 
-MkImage DrawEnvironment()
+// A sphere map: each texel inside the circle gets the colour of the
+// direction it reflects; outside it stays black, so added maps light nothing.
+template <typename Shade>
+MkImage PaintSphereMap(const Shade& shade)
 {
     const int n = SHARED_TEXTURE_SIZE;
-    const std::vector<TileNoise> caustic = Octaves(4101, 4, 3);
     MkImage image(n, n);
     for (int y = 0; y < n; ++y) {
         for (int x = 0; x < n; ++x) {
@@ -230,21 +232,28 @@ MkImage DrawEnvironment()
                 Put(image, x, y, {0, 0, 0}, 1.0);
                 continue;
             }
-            // Up (toward the surface) is +y of the map: bright, rippled light
-            // from above, a blue-green middle, dark sand below.
-            const double up = ry;
-            const double sky = Smooth(0.15, 0.95, up);
-            const double ripple = Fbm(caustic, 4, (rx + 1.0) * 0.5, (rz + 1.0) * 0.5);
-            Rgb c = Mix({0.02, 0.06, 0.07}, {0.05, 0.20, 0.24}, Smooth(-0.9, 0.2, up));
-            c = Mix(c, {0.55, 0.85, 0.90}, sky * (0.55 + 0.45 * ripple));
-            // A window of light up and to the left: the highlight every ball shares.
-            const double wx = rx + 0.35, wy = ry - 0.75;
-            const double window = std::exp(-(wx * wx + wy * wy) * 14.0);
-            c = Mix(c, {1.0, 1.0, 1.0}, window);
-            Put(image, x, y, c, 1.0);
+            Put(image, x, y, shade(rx, ry, rz), 1.0);
         }
     }
     return image;
+}
+
+MkImage DrawEnvironment()
+{
+    const std::vector<TileNoise> caustic = Octaves(4101, 4, 3);
+    return PaintSphereMap([&](double rx, double ry, double rz) {
+        // Up (toward the surface) is +y of the map: bright, rippled light
+        // from above, a blue-green middle, dark sand below.
+        const double up = ry;
+        const double sky = Smooth(0.15, 0.95, up);
+        const double ripple = Fbm(caustic, 4, (rx + 1.0) * 0.5, (rz + 1.0) * 0.5);
+        Rgb c = Mix({0.02, 0.06, 0.07}, {0.05, 0.20, 0.24}, Smooth(-0.9, 0.2, up));
+        c = Mix(c, {0.55, 0.85, 0.90}, sky * (0.55 + 0.45 * ripple));
+        // A window of light up and to the left: the highlight every ball shares.
+        const double wx = rx + 0.35, wy = ry - 0.75;
+        const double window = std::exp(-(wx * wx + wy * wy) * 14.0);
+        return Mix(c, {1.0, 1.0, 1.0}, window);
+    });
 }
 
 MkImage DrawShine()
@@ -272,30 +281,18 @@ MkImage DrawShine()
 
 MkImage DrawSurfaceReflection()
 {
-    const int n = SHARED_TEXTURE_SIZE;
     const std::vector<TileNoise> waves = Octaves(5121, 6, 3);
-    MkImage image(n, n);
-    for (int y = 0; y < n; ++y) {
-        for (int x = 0; x < n; ++x) {
-            double u, v, rx, ry, rz;
-            Centred(x, y, n, u, v);
-            if (!SphereDirection(u, v, rx, ry, rz)) {
-                Put(image, x, y, {0, 0, 0}, 1.0);
-                continue;
-            }
-            // From below the surface: the bright window to the sky straight
-            // up, the rest a dim mirror of the deep water; added to the
-            // surface colour, so it stays dark but for the glints.
-            const double toward = rz;
-            const double window = Smooth(0.55, 0.8, toward);
-            const double glint = std::pow(Fbm(waves, 6, (rx + 1.0) * 0.5, (ry + 1.0) * 0.5), 3.0);
-            Rgb c = Mix({0.0, 0.03, 0.05}, {0.04, 0.12, 0.14}, Smooth(-1.0, 0.5, toward));
-            c = Mix(c, {0.55, 0.70, 0.75}, window * (0.6 + 0.4 * glint));
-            c = Mix(c, {0.9, 0.95, 1.0}, Clamp01(glint * 1.4 - 0.35) * (1.0 - window) * 0.5);
-            Put(image, x, y, c, 1.0);
-        }
-    }
-    return image;
+    return PaintSphereMap([&](double rx, double ry, double rz) {
+        // From below the surface: the bright window to the sky straight
+        // up, the rest a dim mirror of the deep water; added to the
+        // surface colour, so it stays dark but for the glints.
+        const double toward = rz;
+        const double window = Smooth(0.55, 0.8, toward);
+        const double glint = std::pow(Fbm(waves, 6, (rx + 1.0) * 0.5, (ry + 1.0) * 0.5), 3.0);
+        Rgb c = Mix({0.0, 0.03, 0.05}, {0.04, 0.12, 0.14}, Smooth(-1.0, 0.5, toward));
+        c = Mix(c, {0.55, 0.70, 0.75}, window * (0.6 + 0.4 * glint));
+        return Mix(c, {0.9, 0.95, 1.0}, Clamp01(glint * 1.4 - 0.35) * (1.0 - window) * 0.5);
+    });
 }
 
 MkImage DrawPathDot()
