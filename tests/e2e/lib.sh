@@ -298,3 +298,128 @@ e2e_frame_times() {
 e2e_startup_ms() {
   awk '/^# start / { start = $3 } !/^#/ { if (start) printf "%.1f\n", ($1 - start) / 1e6; exit }' "$E2E_STAMPS"
 }
+
+# --- Driving the game's screens as a person does: wait until a screen shows,
+# then act on it.
+
+# e2e_pointer_away: the pointer to the window's top right corner, off every
+# button and crop (the hovered button changes its look).
+e2e_pointer_away() {
+  timeout 10 xdotool mousemove --window "$E2E_WINDOW" 1016 8 || e2e_fail "cannot move the pointer"
+}
+
+e2e_matches() {
+  local shot=$E2E_WORK/$1.xwd golden=$E2E_GOLDENS/$2.ppm region=$3
+  shift 3
+  timeout 30 xwd -root -silent -out "$shot" 2> /dev/null \
+    && "$E2E_SHOTCMP" compare "$shot" "${region%,*,*}" "$golden" "$@" > /dev/null 2>&1
+}
+
+# e2e_wait_for_golden GOLDEN X,Y,W,H SECONDS [shotcmp options]: true once a
+# screenshot's region matches the golden; false after SECONDS or when the game ended.
+e2e_wait_for_golden() {
+  local golden=$1 region=$2 limit=$(($3 * 4)) waited=0
+  shift 3
+  until e2e_matches probe "$golden" "$region" "$@"; do
+    e2e_running || return 1
+    [ $waited -lt $limit ] || return 1
+    sleep 0.25
+    waited=$((waited + 1))
+  done
+}
+
+# e2e_wait_golden SHOT GOLDEN X,Y,W,H SECONDS [shotcmp options]: waits until
+# the region matches, then keeps the shot and compares it for the record.
+# Under make-goldens.sh it waits a fixed 3 s (every screen has opened by then)
+# and writes the golden.
+e2e_wait_golden() {
+  local name=$1 golden=$2 region=$3 seconds=$4
+  shift 4
+  if [ -n "${E2E_MAKE_GOLDENS:-}" ]; then
+    # A golden seen twice in one scenario is written the first time only.
+    sleep 3
+    case " ${E2E_WRITTEN:-} " in
+      *" $golden "*) e2e_shot "$name"; return 0 ;;
+    esac
+    E2E_WRITTEN="${E2E_WRITTEN:-} $golden"
+  else
+    [ -f "$E2E_GOLDENS/$golden.ppm" ] || e2e_fail "no golden $E2E_GOLDENS/$golden.ppm: make it with tests/e2e/make-goldens.sh"
+    e2e_wait_for_golden "$golden" "$region" "$seconds" "$@" || true
+  fi
+  e2e_shot "$name"
+  e2e_golden "$name" "$golden" "$region" "$@"
+}
+
+# The main menu's title and buttons; the panel is opaque.
+E2E_MENU_REGION="360,120,304,480"
+
+# e2e_region X,Y,W,H: a region of the window in screen coordinates.
+e2e_region() {
+  local x=${1%%,*} rest=${1#*,}
+  echo "$((E2E_WINDOW_X + x)),$((E2E_WINDOW_Y + ${rest%%,*})),${rest#*,}"
+}
+
+# e2e_open_menu [SHOT]: Escape until the main menu shows (compared as SHOT,
+# default "menu"). During the intro Escape does nothing, so it is pressed
+# again while the menu does not come.
+e2e_open_menu() {
+  local shot=${1:-menu} region
+  e2e_geometry
+  region=$(e2e_region "$E2E_MENU_REGION")
+  e2e_pointer_away
+  if [ -n "${E2E_MAKE_GOLDENS:-}" ]; then
+    # No golden to wait for: the intro lasts 3.2 s.
+    sleep 6
+    e2e_key Escape
+  else
+    local attempt
+    for attempt in 1 2 3 4 5 6 0; do
+      [ "$attempt" -ne 0 ] || e2e_fail "Escape opened no menu"
+      e2e_key Escape
+      ! e2e_wait_for_golden menu "$region" 8 || break
+    done
+  fi
+  e2e_wait_golden "$shot" menu "$region" 10
+}
+
+# e2e_menu_choose BUTTON: one of the menu's buttons by keyboard (the focus
+# starts on none and moves down in the menu's order), once it shows.
+e2e_menu_choose() {
+  local downs
+  case $1 in
+    new) downs=1 ;;
+    continue) downs=2 ;;
+    options) downs=3 ;;
+    help) downs=4 ;;
+    demo) downs=5 ;;
+    top10) downs=6 ;;
+    exit) downs=7 ;;
+    *) e2e_fail "no menu button $1" ;;
+  esac
+  local keys=()
+  while [ "$downs" -gt 0 ]; do keys+=(Down); downs=$((downs - 1)); done
+  e2e_key "${keys[@]}" Return
+  # The focused button looks different, so "gone" is most of the crop changed.
+  e2e_wait_gone menu "$(e2e_region "$E2E_MENU_REGION")" 10 --max-differing 60000 \
+    || e2e_fail "the menu did not close on its button $1"
+}
+
+
+# e2e_wait_gone GOLDEN X,Y,W,H SECONDS [shotcmp options]: true once a
+# screenshot's region no longer matches the golden (a screen has closed).
+e2e_wait_gone() {
+  local golden=$1 region=$2 limit=$(($3 * 4)) waited=0
+  shift 3
+  while e2e_matches probe "$golden" "$region" "$@"; do
+    [ $waited -lt $limit ] || return 1
+    sleep 0.25
+    waited=$((waited + 1))
+  done
+}
+
+# e2e_start_demo: menu, demo, until the player's game is parked in "tmp.sav".
+e2e_start_demo() {
+  e2e_open_menu
+  e2e_menu_choose demo
+  e2e_until 30 "the demonstration did not start (no tmp.sav)" test -f "$E2E_RUN/tmp.sav"
+}

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The demonstration: menu -> demo; the computer plays for 20 s while the
+# player's game is parked in "tmp.sav", with no error logged; a click opens
+# the menu (in play it would fire); Continue brings the player's game back;
+# kill -TERM then saves the player's game, not the demonstration's, and
+# removes "tmp.sav".
+set -euo pipefail
+source "$(dirname "$0")/../lib.sh"
+e2e_init "$@"
+
+e2e_scratch
+e2e_start 240
+e2e_wait_frames 1 60
+e2e_find_window 30
+e2e_focus
+e2e_start_demo
+"$E2E_DATAFILE" decrypt "$E2E_RUN/tmp.sav" > "$E2E_WORK/parked.txt" || e2e_fail "tmp.sav does not decrypt"
+
+frames=$(e2e_frames)
+for second in $(seq 20); do
+  sleep 1
+  e2e_running || e2e_fail "the game ended during the demonstration"
+  [ -f "$E2E_RUN/tmp.sav" ] || e2e_fail "tmp.sav went away after $second s of the demonstration"
+  ! e2e_log_has "Error:" || e2e_fail "an error was logged during the demonstration"
+done
+[ "$(e2e_frames)" -gt $((frames + 20)) ] || e2e_fail "the demonstration drew $(( $(e2e_frames) - frames )) frames in 20 s"
+e2e_shot demo
+
+# Left of the menu's panel, so that the pointer hovers no button afterwards.
+menu=$(e2e_region "$E2E_MENU_REGION")
+e2e_click 200 300
+e2e_wait_golden menu-demo menu "$menu" 10
+e2e_menu_choose continue
+# In the demonstration any key opens the menu; in the player's game this one does nothing.
+e2e_key x
+! e2e_wait_for_golden menu "$menu" 4 || e2e_fail "a key opened the menu: the demonstration still runs"
+e2e_shot continued
+
+e2e_stop
+[ "$E2E_STATUS" -eq 0 ] || e2e_fail "kill -TERM gave exit status $E2E_STATUS"
+[ ! -e "$E2E_RUN/tmp.sav" ] || e2e_fail "tmp.sav is still there after the close"
+[ -f "$E2E_RUN/game.sav" ] || e2e_fail "no game.sav after the close"
+e2e_decrypt game.sav > "$E2E_WORK/saved.txt" || e2e_fail "game.sav does not decrypt"
+grep -Eq '^\s*i_state=0$' "$E2E_WORK/saved.txt" \
+  || e2e_fail "game.sav is not a game in play: $(grep -E '^\s*i_state=' "$E2E_WORK/saved.txt")"
+# Nobody played after Continue: the saved game has the level, the score and
+# the bubbles of the game parked before the demonstration (its level intro
+# has moved on since).
+game_values() { grep -P '^\t(LevelNumber|Score)=|^\t\t\t\t(Color|BonusID)=' "$1"; }
+diff <(game_values "$E2E_WORK/parked.txt") <(game_values "$E2E_WORK/saved.txt") > "$E2E_WORK/saved.diff" \
+  || e2e_fail "game.sav is not the player's game (see $E2E_WORK/saved.diff)"
+for line in "OnClose" "Close3D" "Total Errors = 0"; do
+  e2e_log_has "$line" || e2e_fail "no \"$line\" in the log"
+done
+echo "demo: ok ($(e2e_frames) frames)"
