@@ -99,6 +99,9 @@ e2e_cleanup() {
   if [ -n "${E2E_GAME_PID:-}" ] && kill -0 "$E2E_GAME_PID" 2> /dev/null; then
     kill -KILL "$E2E_GAME_PID" 2> /dev/null || true
   fi
+  if [ -n "${E2E_OTHER_PID:-}" ]; then
+    kill "$E2E_OTHER_PID" 2> /dev/null || true
+  fi
 }
 
 # e2e_scratch: a fresh folder laid out like BUILD/run, every data file linked
@@ -422,4 +425,33 @@ e2e_start_demo() {
   e2e_open_menu
   e2e_menu_choose demo
   e2e_until 30 "the demonstration did not start (no tmp.sav)" test -f "$E2E_RUN/tmp.sav"
+}
+
+# e2e_wait_golden_masked SHOT GOLDEN X,Y,W,H SECONDS: as e2e_wait_golden, on
+# the golden's bright pixels only (goldens/GOLDEN-mask.ppm, made with the
+# golden): for white text over a moving background.
+e2e_wait_golden_masked() {
+  local mask=$E2E_GOLDENS/$2-mask.ppm
+  if [ -n "${E2E_MAKE_GOLDENS:-}" ]; then
+    e2e_wait_golden "$@"
+    "$E2E_SHOTCMP" mask "$E2E_GOLDENS/$2.ppm" "$mask" || e2e_fail "cannot make the mask $mask"
+    return 0
+  fi
+  [ -f "$mask" ] || e2e_fail "no mask $mask: make it with tests/e2e/make-goldens.sh"
+  e2e_wait_golden "$@" --mask "$mask"
+}
+
+# e2e_focus_elsewhere: another X client (xlogo) takes the focus, as a person
+# switching programs. e2e_focus gives it back to the game.
+e2e_focus_elsewhere() {
+  command -v xlogo > /dev/null || e2e_fail "no xlogo (x11-apps)"
+  xlogo -geometry 96x96+0+0 &
+  E2E_OTHER_PID=$!
+  e2e_until 20 "xlogo has no window" e2e_search_other
+  timeout 10 xdotool windowfocus --sync "$E2E_OTHER_WINDOW" || e2e_fail "cannot focus xlogo"
+}
+
+e2e_search_other() {
+  E2E_OTHER_WINDOW=$(timeout 10 xdotool search --class "^xlogo$" 2> /dev/null | tail -n 1 || true)
+  [ -n "$E2E_OTHER_WINDOW" ]
 }
