@@ -320,6 +320,8 @@ void OMainWindow::OnIdle(double dt)
 void OMainWindow::RemoveFinishedScreen()
 {
     GInterface* screen = finishedScreen;
+    // Cleared before the command runs: the screen it opens may finish at once.
+    finishedScreen = nullptr;
     if (g_RootInterface != nullptr) {
         g_RootInterface->RemoveChild(screen);
     }
@@ -333,7 +335,6 @@ void OMainWindow::RemoveFinishedScreen()
         (void)Dispatch(result.command);
     }
     delete screen;
-    finishedScreen = nullptr;
     if (game && game->GameState == GGame::STATE_AIMING && game->GetGun() != nullptr) {
         game->GetGun()->SetVisible(true);
     }
@@ -522,6 +523,7 @@ void OMainWindow::NewGame()
     std::unique_ptr<GGame> made = hooks.makeGame ? hooks.makeGame(g_Options.GameKind) : MakeGame(g_Options.GameKind);
     if (!made) {
         game = std::move(previousGame);
+        g_GameChosen = false;
         return;
     }
     game = std::move(made);
