@@ -10,6 +10,7 @@
 #include "app/screens/GHelpWnd.h"
 #include "app/screens/GIntroWnd.h"
 #include "app/screens/GMenuWnd.h"
+#include "app/screens/GOptionsWnd.h"
 #include "app/screens/GPickGameWnd.h"
 #include "app/screens/GQuitTheGameWnd.h"
 #include "app/screens/GTop10Wnd.h"
@@ -687,6 +688,7 @@ TEST(ShellScreens, EachCommandOpensItsScreen)
         {CMD_HELP, [](GInterface* s) { return dynamic_cast<GHelpWnd*>(s) != nullptr; }},
         {CMD_PICK_GAME, [](GInterface* s) { return dynamic_cast<GPickGameWnd*>(s) != nullptr; }},
         {CMD_TOP10, [](GInterface* s) { return dynamic_cast<GTop10Wnd*>(s) != nullptr; }},
+        {CMD_OPTIONS, [](GInterface* s) { return dynamic_cast<GOptionsWnd*>(s) != nullptr; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
