@@ -67,10 +67,9 @@ public:
 
     void Update(double dt) override { g_Scene->Update(dt); }
     void Draw() override { g_Scene->Draw(false); }
-    // The scene's own mouse handling is not there yet.
-    void OnMouseMove(int, int) override {}
-    void OnLMouseDown(int, int) override {}
-    void OnRMouseDown(int, int) override {}
+    void OnMouseMove(int x, int y) override { g_Scene->OnMouseMove(x, y); }
+    void OnLMouseDown(int x, int y) override { g_Scene->OnLMouseDown(x, y); }
+    void OnRMouseDown(int x, int y) override { g_Scene->OnRMouseDown(x, y); }
     void OnResize(int width, int height) override { g_Scene->OnResize(width, height); }
     void ClearPause() override
     {
