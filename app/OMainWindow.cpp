@@ -507,7 +507,8 @@ bool OMainWindow::OpenScreen(int command, GScreenResult pair)
         // and runs the pair it was given.
         g_Log.Error("OMainWindow::OpenScreen: screen for command %d failed to initialise", command);
         failedScreen = screen;
-        failedResult = pair;
+        // The player has chosen to quit: no picture still ends the program.
+        failedResult = command == CMD_MORE ? GScreenResult{0, CMD_CLOSE} : pair;
         SetFinishedScreen(screen);
     }
     return true;

@@ -617,10 +617,12 @@ TEST_F(Shell, CloseTwiceEndsTheLoopOnce)
 
 TEST_F(Shell, AScreenWhoseInitFailsIsFinishedWithThePairItWasGiven)
 {
+    // A missing intro still starts the game; a missing closing picture still ends the program.
     const struct {
         int command;
         bool newGame;
-    } cases[] = {{CMD_INTRO, true}, {CMD_MENU, false}};
+        bool closes;
+    } cases[] = {{CMD_INTRO, true, false}, {CMD_MENU, false, false}, {CMD_MORE, false, true}};
     Create();
     window->OnIdle(16.0);
     for (const auto& c : cases) {
@@ -638,6 +640,7 @@ TEST_F(Shell, AScreenWhoseInitFailsIsFinishedWithThePairItWasGiven)
         window->OnIdle(1.0);
         EXPECT_FALSE(window->IsScreenOpen());
         EXPECT_EQ(games, before + (c.newGame ? 1 : 0));
+        EXPECT_EQ(window->GetHandle() == nullptr, c.closes);
         EXPECT_TRUE(log.Contains("OMainWindow::OpenScreen: screen for command " + std::to_string(c.command)));
     }
 }
@@ -733,12 +736,12 @@ TEST(ShellScreens, EachCommandOpensItsScreen)
         bool (*is)(GInterface*);
         void (*prepare)();
     } cases[] = {
-        {CMD_MENU, [](GInterface* s) { return dynamic_cast<GMenuWnd*>(s) != nullptr; }},
-        {CMD_CONFIRM_QUIT, [](GInterface* s) { return dynamic_cast<GQuitTheGameWnd*>(s) != nullptr; }},
-        {CMD_CONFIRM_CLEAR, [](GInterface* s) { return dynamic_cast<GAreYouSureWnd*>(s) != nullptr; }},
-        {CMD_MORE, [](GInterface* s) { return dynamic_cast<GClosingWnd*>(s) != nullptr; }},
-        {CMD_HELP, [](GInterface* s) { return dynamic_cast<GHelpWnd*>(s) != nullptr; }},
-        {CMD_PICK_GAME, [](GInterface* s) { return dynamic_cast<GPickGameWnd*>(s) != nullptr; }},
+        {CMD_MENU, [](GInterface* s) { return dynamic_cast<GMenuWnd*>(s) != nullptr; }, nullptr},
+        {CMD_CONFIRM_QUIT, [](GInterface* s) { return dynamic_cast<GQuitTheGameWnd*>(s) != nullptr; }, nullptr},
+        {CMD_CONFIRM_CLEAR, [](GInterface* s) { return dynamic_cast<GAreYouSureWnd*>(s) != nullptr; }, nullptr},
+        {CMD_MORE, [](GInterface* s) { return dynamic_cast<GClosingWnd*>(s) != nullptr; }, nullptr},
+        {CMD_HELP, [](GInterface* s) { return dynamic_cast<GHelpWnd*>(s) != nullptr; }, nullptr},
+        {CMD_PICK_GAME, [](GInterface* s) { return dynamic_cast<GPickGameWnd*>(s) != nullptr; }, nullptr},
         {CMD_TOP10,
             [](GInterface* s) {
                 auto* top = dynamic_cast<GTop10Wnd*>(s);
