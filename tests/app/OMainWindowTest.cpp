@@ -734,7 +734,7 @@ TEST(ShellScreens, EachCommandOpensItsScreen)
     const struct {
         int command;
         bool (*is)(GInterface*);
-        void (*prepare)();
+        void (*prepare)() = nullptr;
     } cases[] = {
         {CMD_MENU, [](GInterface* s) { return dynamic_cast<GMenuWnd*>(s) != nullptr; }, nullptr},
         {CMD_CONFIRM_QUIT, [](GInterface* s) { return dynamic_cast<GQuitTheGameWnd*>(s) != nullptr; }, nullptr},
