@@ -319,6 +319,8 @@ void OMainWindow::OnIdle(double dt)
 void OMainWindow::RemoveFinishedScreen()
 {
     GInterface* screen = finishedScreen;
+    // Cleared before the command runs: the screen it opens may finish at once.
+    finishedScreen = nullptr;
     if (g_RootInterface != nullptr) {
         g_RootInterface->RemoveChild(screen);
     }
@@ -332,7 +334,6 @@ void OMainWindow::RemoveFinishedScreen()
         (void)Dispatch(result.command);
     }
     delete screen;
-    finishedScreen = nullptr;
     if (game && game->GameState == GGame::STATE_AIMING && game->GetGun() != nullptr) {
         game->GetGun()->SetVisible(true);
     }
@@ -505,7 +506,8 @@ bool OMainWindow::OpenScreen(int command, GScreenResult pair)
         // and runs the pair it was given.
         g_Log.Error("OMainWindow::OpenScreen: screen for command %d failed to initialise", command);
         failedScreen = screen;
-        failedResult = pair;
+        // The player has chosen to quit: no picture still ends the program.
+        failedResult = command == CMD_MORE ? GScreenResult{0, CMD_CLOSE} : pair;
         SetFinishedScreen(screen);
     }
     return true;
@@ -521,6 +523,7 @@ void OMainWindow::NewGame()
     std::unique_ptr<GGame> made = hooks.makeGame ? hooks.makeGame(g_Options.GameKind) : MakeGame(g_Options.GameKind);
     if (!made) {
         game = std::move(previousGame);
+        g_GameChosen = false;
         return;
     }
     game = std::move(made);
