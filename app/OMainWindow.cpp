@@ -179,6 +179,23 @@ void LoadAudio()
     }
 }
 
+// What removing a screen whose initialiser failed runs: the pair it was
+// given, except where that would leave the program stuck. After a lost game
+// only a new game moves on (else the lost game asks again every frame), and
+// the player who chose to quit still quits.
+GScreenResult FailedScreenResult(int command, GScreenResult pair)
+{
+    switch (command) {
+    case CMD_GAME_OVER:
+    case CMD_TOP10_NEW_ENTRY:
+        return {0, CMD_NEW_GAME};
+    case CMD_MORE:
+        return {0, CMD_CLOSE};
+    default:
+        return pair;
+    }
+}
+
 void RemoveSaveFile(const char* name)
 {
     // A missing file is no error.
@@ -502,12 +519,10 @@ bool OMainWindow::OpenScreen(int command, GScreenResult pair)
     const bool ready = hooks.initScreen ? hooks.initScreen(screen, command, &screenOwner, pair.keep, pair.command)
                                         : InitScreen(screen, command, &screenOwner, pair.keep, pair.command);
     if (!ready) {
-        // Left alone it would stay open for ever; the next frame removes it
-        // and runs the pair it was given.
+        // Left alone it would stay open for ever; the next frame removes it.
         g_Log.Error("OMainWindow::OpenScreen: screen for command %d failed to initialise", command);
         failedScreen = screen;
-        // The player has chosen to quit: no picture still ends the program.
-        failedResult = command == CMD_MORE ? GScreenResult{0, CMD_CLOSE} : pair;
+        failedResult = FailedScreenResult(command, pair);
         SetFinishedScreen(screen);
     }
     return true;
