@@ -12,6 +12,7 @@
 #include "app/screens/GHiScoreWnd.h"
 #include "app/screens/GIntroWnd.h"
 #include "app/screens/GMenuWnd.h"
+#include "app/screens/GOptionsWnd.h"
 #include "app/screens/GPickGameWnd.h"
 #include "app/screens/GQuitTheGameWnd.h"
 #include "app/screens/GTop10Wnd.h"
@@ -617,10 +618,15 @@ TEST_F(Shell, CloseTwiceEndsTheLoopOnce)
 
 TEST_F(Shell, AScreenWhoseInitFailsIsFinishedWithThePairItWasGiven)
 {
+    // A missing intro still starts the game, and so does a missing name entry
+    // or table after a lost game; a missing closing picture still ends the program.
     const struct {
         int command;
         bool newGame;
-    } cases[] = {{CMD_INTRO, true}, {CMD_MENU, false}};
+        bool closes;
+    } cases[] = {{CMD_INTRO, true, false}, {CMD_MENU, false, false}, {CMD_TOP10, false, false},
+        {CMD_GAME_OVER, true, false}, {CMD_TOP10_NEW_ENTRY, true, false}, {CMD_MORE, false, true}};
+    opens.insert({CMD_TOP10, CMD_GAME_OVER, CMD_TOP10_NEW_ENTRY});
     Create();
     window->OnIdle(16.0);
     for (const auto& c : cases) {
@@ -630,14 +636,18 @@ TEST_F(Shell, AScreenWhoseInitFailsIsFinishedWithThePairItWasGiven)
             window->OnIdle(1.0);
         }
         failing = {c.command};
+        // A score an empty table takes; each new game sets it back to 0.
+        g_Options.iScore = 500;
         const int before = games;
         ASSERT_TRUE(window->Dispatch(c.command));
+        ASSERT_NE(Open(), nullptr);
         // Whatever the screen itself would report.
         Open()->report = GScreenResult{0, CMD_CONFIRM_QUIT};
         EXPECT_EQ(window->GetFinishedScreen(), Open());
         window->OnIdle(1.0);
         EXPECT_FALSE(window->IsScreenOpen());
         EXPECT_EQ(games, before + (c.newGame ? 1 : 0));
+        EXPECT_EQ(window->GetHandle() == nullptr, c.closes);
         EXPECT_TRUE(log.Contains("OMainWindow::OpenScreen: screen for command " + std::to_string(c.command)));
     }
 }
@@ -733,12 +743,12 @@ TEST(ShellScreens, EachCommandOpensItsScreen)
         bool (*is)(GInterface*);
         void (*prepare)() = nullptr;
     } cases[] = {
-        {CMD_MENU, [](GInterface* s) { return dynamic_cast<GMenuWnd*>(s) != nullptr; }},
-        {CMD_CONFIRM_QUIT, [](GInterface* s) { return dynamic_cast<GQuitTheGameWnd*>(s) != nullptr; }},
-        {CMD_CONFIRM_CLEAR, [](GInterface* s) { return dynamic_cast<GAreYouSureWnd*>(s) != nullptr; }},
-        {CMD_MORE, [](GInterface* s) { return dynamic_cast<GClosingWnd*>(s) != nullptr; }},
-        {CMD_HELP, [](GInterface* s) { return dynamic_cast<GHelpWnd*>(s) != nullptr; }},
-        {CMD_PICK_GAME, [](GInterface* s) { return dynamic_cast<GPickGameWnd*>(s) != nullptr; }},
+        {CMD_MENU, [](GInterface* s) { return dynamic_cast<GMenuWnd*>(s) != nullptr; }, nullptr},
+        {CMD_CONFIRM_QUIT, [](GInterface* s) { return dynamic_cast<GQuitTheGameWnd*>(s) != nullptr; }, nullptr},
+        {CMD_CONFIRM_CLEAR, [](GInterface* s) { return dynamic_cast<GAreYouSureWnd*>(s) != nullptr; }, nullptr},
+        {CMD_MORE, [](GInterface* s) { return dynamic_cast<GClosingWnd*>(s) != nullptr; }, nullptr},
+        {CMD_HELP, [](GInterface* s) { return dynamic_cast<GHelpWnd*>(s) != nullptr; }, nullptr},
+        {CMD_PICK_GAME, [](GInterface* s) { return dynamic_cast<GPickGameWnd*>(s) != nullptr; }, nullptr},
         {CMD_TOP10,
             [](GInterface* s) {
                 auto* top = dynamic_cast<GTop10Wnd*>(s);
