@@ -210,6 +210,9 @@ private:
     bool AboveLauncher(const GVector2& p) const;
     void ShowHintUnder(const GVector2& p);
     void ChaseDragonFly(const GVector2& p);
+    const GVBubble* DragonFlyGoal(int k) const;
+    // One unit above v, landing on one of the grid's bubbles when it may.
+    void FlyToBubble(const GVBubble& v);
     // The water cell under the point; false outside the grid.
     bool WaterCell(const OVector3& at, unsigned& i, unsigned& j) const;
     void DrawSnapshot();

@@ -59,6 +59,23 @@ int GVisualSpace::ChooseLandingCell() const
     return cells[static_cast<size_t>(GRandomInt(0, static_cast<int>(cells.size()) - 1))];
 }
 
+// A bubble of the list to fly to, or null for one that will not do.
+const GVBubble* GVisualSpace::DragonFlyGoal(int k) const
+{
+    const int n = static_cast<int>(bubbleVisuals.size());
+    const GVBubble* v = k >= 0 && k < n ? bubbleVisuals[static_cast<size_t>(k)] : nullptr;
+    return v != nullptr && v->kind != BONUS_ROCK && v->body && v->body->active != 0 ? v : nullptr;
+}
+
+void GVisualSpace::FlyToBubble(const GVBubble& v)
+{
+    const OVector3 q = v.body->GetPosition();
+    dragonfly.FlyTo(OVector3(q.x, q.y, -static_cast<float>(GVBubble::R)));
+    if (dragonfly.game != nullptr) {
+        dragonfly.landingCell = ChooseLandingCell();
+    }
+}
+
 void GVisualSpace::DragonFlyTakeOff()
 {
     OVector3 p = dragonfly.GetPosition();
@@ -88,13 +105,8 @@ void GVisualSpace::DragonFlyTakeOff()
     const int n = static_cast<int>(bubbleVisuals.size());
     const int k = static_cast<int>(std::trunc(RandomRange(0.0f, static_cast<float>(n - 1))));
     if (takeOffCounter < BUBBLE_VISITS && n >= MIN_VISUALS) {
-        const GVBubble* v = k >= 0 && k < n ? bubbleVisuals[static_cast<size_t>(k)] : nullptr;
-        if (v != nullptr && v->kind != BONUS_ROCK && v->body && v->body->active != 0) {
-            const OVector3 q = v->body->GetPosition();
-            dragonfly.FlyTo(OVector3(q.x, q.y, -static_cast<float>(GVBubble::R)));
-            if (dragonfly.game != nullptr) {
-                dragonfly.landingCell = ChooseLandingCell();
-            }
+        if (const GVBubble* v = DragonFlyGoal(k)) {
+            FlyToBubble(*v);
         }
     } else {
         if (!flownAway) {
@@ -108,4 +120,22 @@ void GVisualSpace::DragonFlyTakeOff()
         }
     }
     ++takeOffCounter;
+}
+
+void GVisualSpace::ChaseDragonFly(const GVector2& p)
+{
+    const OVector3 at = dragonfly.GetPosition();
+    const double d = g_GridDistance;
+    if (p.x < at.x - d || p.x > at.x + d || p.y < at.y - d || p.y > at.y + d) {
+        return;
+    }
+    // The update's counter and corner flag stay as they are.
+    const int n = static_cast<int>(bubbleVisuals.size());
+    if (n >= MIN_VISUALS) {
+        if (const GVBubble* v = DragonFlyGoal(GRandomInt(0, n - 1))) {
+            FlyToBubble(*v);
+        }
+    } else {
+        dragonfly.FlyTo(FarCorner());
+    }
 }

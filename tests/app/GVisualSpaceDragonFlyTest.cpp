@@ -2,6 +2,7 @@
 
 #include "BubbleVisualFixture.h"
 #include "FieldGame.h"
+#include "game/GGridConstants.h"
 #include "game/GIVisualSpace.h"
 
 #include <gtest/gtest.h>
@@ -228,4 +229,69 @@ TEST_F(DragonFlyTakeOffTest, WithFewerThanThreeVisualsItFliesFromCornerToCorner)
         EXPECT_EQ(waits[i], 100) << i;
     }
     EXPECT_EQ(scene->dragonfly.landingCell, -1);
+}
+
+// Seen straight down from (0, 2, -10), the window's centre picks (0, 2): a
+// pointer within the grid pitch of the dragonfly, bounds included, chases it
+// away, to a bubble or, with fewer than three, to a far corner.
+TEST_F(DragonFlyTakeOffTest, APointerWithinThePitchChasesItAway)
+{
+    scene->camera.SetViewport(0, 0, 1024, 768);
+    scene->camera.SetPosition(OVector3(0.0f, 2.0f, -10.0f));
+    scene->camera.SetAxis(0, OVector3(1.0f, 0.0f, 0.0f));
+    scene->camera.SetAxis(1, OVector3(0.0f, -1.0f, 0.0f));
+    scene->camera.SetAxis(2, OVector3(0.0f, 0.0f, -1.0f));
+    game->MakeGrid({0, 1, 2, 3, 4, 5, 6});
+    scene->dragonfly.game = game.get();
+    const float d = g_GridDistance;
+    struct Case {
+        float dx, dy;
+        int visuals;
+        bool paused;
+        int expect; // 0 stays, 1 to a bubble, 2 to a corner
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f, 3, false, 1},
+        {d, -d, 3, false, 1},
+        {d * 1.01f, 0.0f, 3, false, 0},
+        {0.0f, -d * 1.01f, 0, false, 0},
+        {0.2f, 0.3f, 2, false, 2},
+        {-d, d, 0, false, 2},
+        {0.0f, 0.0f, 3, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dx << " " << c.dy << " " << c.visuals << " " << c.paused);
+        scene->bubbleVisuals.clear();
+        for (int cell = 0; cell < c.visuals; ++cell) {
+            scene->AddBubbleVisual(game->VisualAt(cell));
+        }
+        scene->paused = c.paused;
+        scene->dragonfly.SetPosition(OVector3(c.dx, 2.0f + c.dy, -1.0f));
+        scene->dragonfly.state = GVDragonFly::STATE_RESTING;
+        scene->dragonfly.landingCell = -1;
+        scene->dragonfly.target = OVector3(99.0f, 99.0f, 99.0f);
+        scene->takeOffCounter = 42;
+        scene->flownAway = true;
+        scene->OnMouseMove(512, 384);
+        const OVector3 t = scene->dragonfly.target;
+        switch (c.expect) {
+        case 0:
+            EXPECT_EQ(scene->dragonfly.state, GVDragonFly::STATE_RESTING);
+            EXPECT_EQ(t.x, 99.0f);
+            break;
+        case 1:
+            EXPECT_EQ(scene->dragonfly.state, GVDragonFly::STATE_CLIMBING);
+            EXPECT_EQ(t.z, -1.0f);
+            EXPECT_GE(scene->dragonfly.landingCell, 0);
+            break;
+        default:
+            EXPECT_EQ(scene->dragonfly.state, GVDragonFly::STATE_CLIMBING);
+            EXPECT_TRUE(IsFarCorner(t)) << t.x << " " << t.y;
+            EXPECT_EQ(scene->dragonfly.landingCell, -1);
+            break;
+        }
+        EXPECT_EQ(scene->takeOffCounter, 42);
+        EXPECT_TRUE(scene->flownAway);
+    }
+    scene->paused = false;
 }
