@@ -206,6 +206,7 @@ void GVisualSpace::DrawScenePasses(ODepthTest& depth)
             bubble->shine->Draw();
         }
     }
+    dragonfly.Draw();
     DrawAimingDots();
     depth.Disable();
     for (GVScore* score : scoreTexts) {
