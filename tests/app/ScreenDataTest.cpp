@@ -5,6 +5,7 @@
 #include "app/screens/GIntroWnd.h"
 #include "app/screens/GHelpWnd.h"
 #include "app/screens/GMenuWnd.h"
+#include "app/screens/GOptionsWnd.h"
 #include "app/screens/GPickGameWnd.h"
 #include "app/GOptions.h"
 #include "app/screens/GQuitTheGameWnd.h"
@@ -12,14 +13,19 @@
 
 #include "LevelSet.h"
 #include "Manifest.h"
+#include "ScreenLayout.h"
 #include "ScreenOwner.h"
 #include "core/OChunkReader.h"
 #include "core/OLog.h"
+#include "core/OMatrix4.h"
+#include "ui/O3DSlider.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 bool IsScreenFile(const MkFile& file)
@@ -28,10 +34,12 @@ bool IsScreenFile(const MkFile& file)
         && !file.nodes.empty();
 }
 
-TEST(ScreenData, EveryListedNodeIsInItsGeneratedFile)
+// Each screen file of the manifest, read from the run folder as a screen
+// reads it; the number of files.
+int ForEachScreenScene(const std::function<void(const MkFile&, OGroupModel&)>& check)
 {
     InRunFolder run;
-    ASSERT_TRUE(run.entered);
+    EXPECT_TRUE(run.entered);
     int files = 0;
     for (const MkFile& file : MkManifest()) {
         if (!IsScreenFile(file)) {
@@ -40,14 +48,54 @@ TEST(ScreenData, EveryListedNodeIsInItsGeneratedFile)
         ++files;
         SCOPED_TRACE(file.gameName);
         OChunkReader reader;
-        ASSERT_EQ(reader.Open(file.gameName), 1);
+        EXPECT_EQ(reader.Open(file.gameName), 1);
         OGroupModel scene;
-        ASSERT_TRUE(scene.Read(reader, 0));
+        if (!scene.Read(reader, 0)) {
+            ADD_FAILURE() << "unreadable";
+            continue;
+        }
+        check(file, scene);
+    }
+    return files;
+}
+
+TEST(ScreenData, EveryListedNodeIsInItsGeneratedFile)
+{
+    const int files = ForEachScreenScene([](const MkFile& file, OGroupModel& scene) {
         for (const MkNode& node : file.nodes) {
             EXPECT_TRUE(scene.FindModel(node.name.c_str())) << node.name << " (" << node.role << ")";
         }
-    }
+    });
     EXPECT_GE(files, 5);
+}
+
+// A slider's thumb moves with the group it hangs in: posed at track times 0
+// and 1, that group puts each of the thumb's looks at two distinct points.
+TEST(ScreenData, EachSliderThumbsGroupMovesItBetweenTwoPoints)
+{
+    int thumbs = 0;
+    ForEachScreenScene([&thumbs](const MkFile& file, OGroupModel& scene) {
+        for (const MkNode& node : file.nodes) {
+            const OPtr<OModel> look = scene.FindModel(node.name.c_str());
+            if (node.name.rfind("slider_", 0) != 0 || !look || dynamic_cast<OGroupModel*>(look.Get()) != nullptr) {
+                continue;
+            }
+            ++thumbs;
+            SCOPED_TRACE(node.name);
+            auto* group = dynamic_cast<OGroupModel*>(look->parent);
+            ASSERT_NE(group, nullptr);
+            ASSERT_NE(group, &scene);
+            OVector3 at[2];
+            for (int t = 0; t < 2; ++t) {
+                group->PlayRange(static_cast<float>(t), static_cast<float>(t), group->GetMaxTimeScale());
+                OMatrix4 world;
+                look->GetWorldMatrix(world);
+                at[t] = OVector3(world.m[12], world.m[13], world.m[14]);
+            }
+            EXPECT_GT((at[1] - at[0]).Length(), 1.0f);
+        }
+    });
+    EXPECT_EQ(thumbs, 6);
 }
 
 // Each button's looks, one at a time, as the screen shows them after its
@@ -67,6 +115,7 @@ TEST_F(ScreenRun, EachButtonsThreeLooksGiveOneRectangleInsideTheView)
             g_Options.iFirstStart = false;
             return Open<GPickGameWnd>();
         },
+        [this] { return Open<GOptionsWnd>(); },
     };
     for (const auto& open : screens) {
         if (screen != nullptr) {
@@ -77,7 +126,9 @@ TEST_F(ScreenRun, EachButtonsThreeLooksGiveOneRectangleInsideTheView)
         GInterface* opened = open();
         Show();
         for (OControl* child : opened->GetChildren()) {
-            auto* button = dynamic_cast<O3DButton*>(child);
+            // A slider by its thumb.
+            auto* slider = dynamic_cast<O3DSlider*>(child);
+            auto* button = slider != nullptr ? slider->GetThumb() : dynamic_cast<O3DButton*>(child);
             ASSERT_NE(button, nullptr);
             SCOPED_TRACE(button->GetShownModel() ? button->GetShownModel()->GetName() : "none");
             float rect[3][4] = {};
@@ -107,6 +158,63 @@ TEST_F(ScreenRun, EachButtonsThreeLooksGiveOneRectangleInsideTheView)
     g_Options = GOptions();
 }
 
+// The layout the end-to-end tests click by: each button's centre, as
+// listed for its screen's file, hits that button once the screen is shown.
+TEST_F(ScreenRun, LayoutCentresHitTheirControlsOnceTheScreenIsShown)
+{
+    std::vector<MkNodeCentre> layout;
+    ASSERT_TRUE(MkScreenLayout(layout));
+    const auto centreOf = [&layout](const char* gameName, const char* node) -> const MkNodeCentre* {
+        for (const MkNodeCentre& centre : layout) {
+            if (centre.file == MkWrittenName(gameName) && centre.node == node) {
+                return &centre;
+            }
+        }
+        return nullptr;
+    };
+    const std::pair<const char*, std::function<GInterface*()>> screens[] = {
+        {GMenuWnd::FILE_NAME, [this] { return Open<GMenuWnd>(); }},
+        {GAreYouSureWnd::FILE_NAME, [this] { return Open<GAreYouSureWnd>(); }},
+        {GQuitTheGameWnd::FILE_NAME, [this] { return Open<GQuitTheGameWnd>(); }},
+        {GClosingWnd::FILE_NAME, [this] { return Open<GClosingWnd>(); }},
+        {GHelpWnd::FILE_NAME, [this] { return Open<GHelpWnd>(); }},
+        {GTop10Wnd::FILE_NAME, [this] { return Open<GTop10Wnd>(); }},
+        {GHiScoreWnd::FILE_NAME, [this] { return Open<GHiScoreWnd>(); }},
+        {GPickGameWnd::FILE_NAME,
+            [this] {
+                g_Options.iFirstStart = false;
+                return Open<GPickGameWnd>();
+            }},
+    };
+    int checked = 0;
+    for (const auto& [file, open] : screens) {
+        SCOPED_TRACE(file);
+        if (screen != nullptr) {
+            root.RemoveChild(screen);
+            delete screen;
+            screen = nullptr;
+        }
+        GInterface* opened = open();
+        Show();
+        for (OControl* child : opened->GetChildren()) {
+            auto* control = dynamic_cast<O3DButton*>(child);
+            const OModel* shown = control != nullptr ? control->GetShownModel() : nullptr;
+            if (shown == nullptr || (child->GetState() & CTRL_HIT_MASK) != CTRL_HIT_MASK) {
+                continue;
+            }
+            SCOPED_TRACE(shown->GetName());
+            const MkNodeCentre* centre = centreOf(file, shown->GetName());
+            ASSERT_NE(centre, nullptr);
+            // The window counts y down, the controls up.
+            EXPECT_EQ(opened->HitTest(centre->x, MK_LAYOUT_HEIGHT - 1 - centre->y), child)
+                << centre->x << "," << centre->y;
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 20);
+    g_Options = GOptions();
+}
+
 TEST_F(ScreenRun, EveryScreenInitsOnTheGeneratedDataWithoutALoggedError)
 {
     const int errors = g_Log.GetErrorCount();
@@ -122,6 +230,7 @@ TEST_F(ScreenRun, EveryScreenInitsOnTheGeneratedDataWithoutALoggedError)
         // A first start, then a later opening.
         [this] { return Open<GPickGameWnd>() != nullptr; },
         [this] { return Open<GPickGameWnd>() != nullptr; },
+        [this] { return Open<GOptionsWnd>() != nullptr; },
     };
     for (const auto& init : inits) {
         if (screen != nullptr) {
