@@ -141,7 +141,8 @@ e2e_start() {
     e2e_until 60 "the game did not reach its window" e2e_started
     # Under many X servers starting at once the game's connection is now and
     # then refused although the display answers: that is the machine, not the game.
-    if e2e_running || ! e2e_log_has "PSDLWindow::Create: no video:"; then
+    # A refused game may still be running for a moment after its log line.
+    if ! e2e_log_has "PSDLWindow::Create: no video:"; then
       return 0
     fi
     e2e_wait_exit
@@ -388,14 +389,7 @@ e2e_startup_ms() {
   awk '/^# start / { start = $3 } !/^#/ { if (start) printf "%.1f\n", ($1 - start) / 1e6; exit }' "$E2E_STAMPS"
 }
 
-# --- Driving the game's screens as a person does: wait until a screen shows,
-# then act on it.
-
-# e2e_pointer_away: the pointer to the window's top right corner, off every
-# button and crop (the hovered button changes its look).
-e2e_pointer_away() {
-  timeout 10 xdotool mousemove --window "$E2E_WINDOW" 1016 8 || e2e_fail "cannot move the pointer"
-}
+# --- Waiting for what a screen shows, and the demonstration.
 
 e2e_matches() {
   local shot=$E2E_WORK/$1.xwd golden=$E2E_GOLDENS/$2.ppm region=$3
@@ -417,16 +411,27 @@ e2e_wait_for_golden() {
   done
 }
 
+# e2e_wait_gone GOLDEN X,Y,W,H SECONDS [shotcmp options]: true once a
+# screenshot's region no longer matches the golden.
+e2e_wait_gone() {
+  local golden=$1 region=$2 limit=$(($3 * 4)) waited=0
+  shift 3
+  while e2e_matches probe "$golden" "$region" "$@"; do
+    [ $waited -lt $limit ] || return 1
+    sleep 0.25
+    waited=$((waited + 1))
+  done
+}
+
 # e2e_wait_golden SHOT GOLDEN X,Y,W,H SECONDS [shotcmp options]: waits until
 # the region matches, then keeps the shot and compares it for the record.
-# Under make-goldens.sh it waits a fixed 3 s (every screen has opened by then)
-# and writes the golden.
+# Under make-goldens.sh it lets the screen settle and writes the golden (the
+# first time a scenario names it).
 e2e_wait_golden() {
   local name=$1 golden=$2 region=$3 seconds=$4
   shift 4
   if [ -n "${E2E_MAKE_GOLDENS:-}" ]; then
-    # A golden seen twice in one scenario is written the first time only.
-    sleep 3
+    e2e_settle
     case " ${E2E_WRITTEN:-} " in
       *" $golden "*) e2e_shot "$name"; return 0 ;;
     esac
@@ -439,92 +444,43 @@ e2e_wait_golden() {
   e2e_golden "$name" "$golden" "$region" "$@"
 }
 
-# The main menu's title and buttons; the panel is opaque.
-E2E_MENU_REGION="360,120,304,480"
-
-# e2e_region X,Y,W,H: a region of the window in screen coordinates.
-e2e_region() {
-  local x=${1%%,*} rest=${1#*,}
-  echo "$((E2E_WINDOW_X + x)),$((E2E_WINDOW_Y + ${rest%%,*})),${rest#*,}"
-}
-
-# e2e_open_menu [SHOT]: Escape until the main menu shows (compared as SHOT,
-# default "menu"). During the intro Escape does nothing, so it is pressed
-# again while the menu does not come.
-e2e_open_menu() {
-  local shot=${1:-menu} region
-  e2e_geometry
-  region=$(e2e_region "$E2E_MENU_REGION")
-  e2e_pointer_away
-  if [ -n "${E2E_MAKE_GOLDENS:-}" ]; then
-    # No golden to wait for: the intro lasts 3.2 s.
-    sleep 6
-    e2e_key Escape
-  else
-    local attempt
-    for attempt in 1 2 3 4 5 6 0; do
-      [ "$attempt" -ne 0 ] || e2e_fail "Escape opened no menu"
-      e2e_key Escape
-      ! e2e_wait_for_golden menu "$region" 8 || break
-    done
-  fi
-  e2e_wait_golden "$shot" menu "$region" 10
-}
-
-# e2e_menu_choose BUTTON: one of the menu's buttons by keyboard (the focus
-# starts on none and moves down in the menu's order), once it shows.
-e2e_menu_choose() {
-  local downs
-  case $1 in
-    new) downs=1 ;;
-    continue) downs=2 ;;
-    options) downs=3 ;;
-    help) downs=4 ;;
-    demo) downs=5 ;;
-    top10) downs=6 ;;
-    exit) downs=7 ;;
-    *) e2e_fail "no menu button $1" ;;
-  esac
-  local keys=()
-  while [ "$downs" -gt 0 ]; do keys+=(Down); downs=$((downs - 1)); done
-  e2e_key "${keys[@]}" Return
-  # The focused button looks different, so "gone" is most of the crop changed.
-  e2e_wait_gone menu "$(e2e_region "$E2E_MENU_REGION")" 10 --max-differing 60000 \
-    || e2e_fail "the menu did not close on its button $1"
-}
-
-
-# e2e_wait_gone GOLDEN X,Y,W,H SECONDS [shotcmp options]: true once a
-# screenshot's region no longer matches the golden (a screen has closed).
-e2e_wait_gone() {
-  local golden=$1 region=$2 limit=$(($3 * 4)) waited=0
-  shift 3
-  while e2e_matches probe "$golden" "$region" "$@"; do
-    [ $waited -lt $limit ] || return 1
-    sleep 0.25
-    waited=$((waited + 1))
-  done
-}
-
-# e2e_start_demo: menu, demo, until the player's game is parked in "tmp.sav".
-e2e_start_demo() {
-  e2e_open_menu
-  e2e_menu_choose demo
-  e2e_until 30 "the demonstration did not start (no tmp.sav)" test -f "$E2E_RUN/tmp.sav"
-}
-
 # e2e_wait_golden_masked SHOT GOLDEN X,Y,W,H SECONDS: as e2e_wait_golden, on
 # the golden's bright pixels only (goldens/GOLDEN-mask.ppm, made with the
 # golden): for white text over a moving background.
 e2e_wait_golden_masked() {
   local mask=$E2E_GOLDENS/$2-mask.ppm
   if [ -n "${E2E_MAKE_GOLDENS:-}" ]; then
-    e2e_wait_golden "$@"
-    "$E2E_SHOTCMP" mask "$E2E_GOLDENS/$2.ppm" "$mask" || e2e_fail "cannot make the mask $mask"
-    return 0
+    # Text that grows in must have stopped: a golden counts once the next
+    # second's shot matches it on its own mask.
+    local attempt
+    for attempt in 1 2 3 4 5 6 7 8 9 10; do
+      e2e_wait_golden "$@"
+      "$E2E_SHOTCMP" mask "$E2E_GOLDENS/$2.ppm" "$mask" > /dev/null || e2e_fail "cannot make the mask $mask"
+      sleep 1
+      ! e2e_matches probe "$2" "$3" --mask "$mask" || return 0
+      E2E_WRITTEN=${E2E_WRITTEN/ $2/}
+    done
+    e2e_fail "the picture of golden $2 does not hold still"
   fi
   [ -f "$mask" ] || e2e_fail "no mask $mask: make it with tests/e2e/make-goldens.sh"
   e2e_wait_golden "$@" --mask "$mask"
+}
+
+# The main menu's crop of e2e_open_menu.
+E2E_MENU_REGION=340,120,344,500
+
+# e2e_menu_closed: the menu has gone (its buttons have lit up or moved, so
+# "gone" is most of its crop changed).
+e2e_menu_closed() {
+  e2e_wait_gone menu "$E2E_MENU_REGION" 10 --max-differing 80000
+}
+
+# e2e_start_demo: menu, demo, until the player's game is parked in "tmp.sav".
+e2e_start_demo() {
+  e2e_open_menu
+  e2e_click_node main_menu demo_1
+  e2e_until 30 "the demonstration did not start (no tmp.sav)" test -f "$E2E_RUN/tmp.sav"
+  e2e_pointer 1010 10
 }
 
 # e2e_focus_elsewhere: another X client (xlogo) takes the focus, as a person
@@ -540,4 +496,24 @@ e2e_focus_elsewhere() {
 e2e_search_other() {
   E2E_OTHER_WINDOW=$(timeout 10 xdotool search --class "^xlogo$" 2> /dev/null | tail -n 1 || true)
   [ -n "$E2E_OTHER_WINDOW" ]
+}
+
+# e2e_leave_by_menu: Escape -> menu -> exit -> Enter on the question -> a key
+# on the closing picture: the game ends by itself (E2E_STATUS its status).
+e2e_leave_by_menu() {
+  e2e_open_menu
+  e2e_click_node main_menu exit_1
+  e2e_settle
+  e2e_shot quit
+  e2e_golden quit quit-question 250,260,520,245
+  e2e_key Return
+  e2e_settle
+  e2e_pointer 1010 10
+  e2e_settle 300
+  e2e_shot closing
+  e2e_golden closing closing-picture 210,160,600,440
+  e2e_running || e2e_fail "the game ended before a key was pressed on the closing picture"
+  e2e_key space
+  e2e_until 30 "the game did not end after a key on the closing picture" sh -c "! kill -0 $E2E_GAME_PID 2> /dev/null"
+  e2e_wait_exit
 }

@@ -13,10 +13,7 @@ seconds=${2:-60}
 out=${PERF_OUT:-$PWD/perf.txt}
 
 e2e_scratch
-e2e_start $((seconds + 120))
-e2e_wait_frames 1 60
-e2e_find_window 30
-e2e_focus
+e2e_open_game $((seconds + 120))
 e2e_start_demo
 # The frames from here on are the demonstration's.
 first=$(e2e_frames)

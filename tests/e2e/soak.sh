@@ -14,10 +14,7 @@ source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
 e2e_scratch
-e2e_start $((minutes * 60 + 200))
-e2e_wait_frames 1 60
-e2e_find_window 30
-e2e_focus
+e2e_open_game $((minutes * 60 + 200))
 e2e_start_demo
 
 resident() { awk '/^VmRSS:/ { print $2 }' "/proc/$E2E_GAME_PID/status" 2> /dev/null; }

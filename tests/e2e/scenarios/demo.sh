@@ -5,16 +5,15 @@
 # kill -TERM then saves the player's game, not the demonstration's, and
 # removes "tmp.sav".
 set -euo pipefail
+# A long journey: under the sanitizers it takes minutes.
+export E2E_SCENARIO_SECONDS=${E2E_SCENARIO_SECONDS:-900}
 source "$(dirname "$0")/../lib.sh"
 e2e_init "$@"
 
 e2e_scratch
-e2e_start 240
-e2e_wait_frames 1 60
-e2e_find_window 30
-e2e_focus
+e2e_open_game 840
 e2e_start_demo
-"$E2E_DATAFILE" decrypt "$E2E_RUN/tmp.sav" > "$E2E_WORK/parked.txt" || e2e_fail "tmp.sav does not decrypt"
+e2e_decrypt tmp.sav > "$E2E_WORK/parked.txt" || e2e_fail "tmp.sav does not decrypt"
 
 frames=$(e2e_frames)
 for second in $(seq 20); do
@@ -26,14 +25,15 @@ done
 [ "$(e2e_frames)" -gt $((frames + 20)) ] || e2e_fail "the demonstration drew $(( $(e2e_frames) - frames )) frames in 20 s"
 e2e_shot demo
 
-# Left of the menu's panel, so that the pointer hovers no button afterwards.
-menu=$(e2e_region "$E2E_MENU_REGION")
+# Left of the menu's panel, so that the pointer lights no button afterwards.
 e2e_click 200 300
-e2e_wait_golden menu-demo menu "$menu" 10
-e2e_menu_choose continue
+e2e_wait_golden menu-demo menu "$E2E_MENU_REGION" 10
+e2e_click_node main_menu continue_1
+e2e_menu_closed || e2e_fail "the menu did not close on Continue"
 # In the demonstration any key opens the menu; in the player's game this one does nothing.
+e2e_pointer 1010 10
 e2e_key x
-! e2e_wait_for_golden menu "$menu" 4 || e2e_fail "a key opened the menu: the demonstration still runs"
+! e2e_wait_for_golden menu "$E2E_MENU_REGION" 4 || e2e_fail "a key opened the menu: the demonstration still runs"
 e2e_shot continued
 
 e2e_stop
@@ -41,14 +41,14 @@ e2e_stop
 [ ! -e "$E2E_RUN/tmp.sav" ] || e2e_fail "tmp.sav is still there after the close"
 [ -f "$E2E_RUN/game.sav" ] || e2e_fail "no game.sav after the close"
 e2e_decrypt game.sav > "$E2E_WORK/saved.txt" || e2e_fail "game.sav does not decrypt"
-grep -Eq '^\s*i_state=0$' "$E2E_WORK/saved.txt" \
-  || e2e_fail "game.sav is not a game in play: $(grep -E '^\s*i_state=' "$E2E_WORK/saved.txt")"
-# Nobody played after Continue: the saved game has the level, the score and
-# the bubbles of the game parked before the demonstration (its level intro
-# has moved on since).
-game_values() { grep -P '^\t(LevelNumber|Score)=|^\t\t\t\t(Color|BonusID)=' "$1"; }
-diff <(game_values "$E2E_WORK/parked.txt") <(game_values "$E2E_WORK/saved.txt") > "$E2E_WORK/saved.diff" \
-  || e2e_fail "game.sav is not the player's game (see $E2E_WORK/saved.diff)"
+value() { sed -n "s/^\t$2=//p" "$1"; }
+[ "$(value "$E2E_WORK/saved.txt" i_state)" = 0 ] \
+  || e2e_fail "game.sav is not a game in play: run mode $(value "$E2E_WORK/saved.txt" i_state)"
+# The player's game: on the level it was parked on (the demonstration plays
+# random levels). Its field itself moves on while it sits there (new lines,
+# the dragonfly bursting a bubble), so it is not compared.
+[ "$(value "$E2E_WORK/saved.txt" LevelNumber)" = "$(value "$E2E_WORK/parked.txt" LevelNumber)" ] \
+  || e2e_fail "game.sav is on level $(value "$E2E_WORK/saved.txt" LevelNumber), the parked game on $(value "$E2E_WORK/parked.txt" LevelNumber)"
 for line in "OnClose" "Close3D" "Total Errors = 0"; do
   e2e_log_has "$line" || e2e_fail "no \"$line\" in the log"
 done
