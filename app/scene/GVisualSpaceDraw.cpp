@@ -61,7 +61,9 @@ void GVisualSpace::Draw(bool capture)
     int vh = 0;
     camera.GetViewport(vx, vy, vw, vh);
     const bool coverActive = fadeCover.active != 0;
-    if (!coverActive) {
+    // A capture under the cover would otherwise draw through the screen
+    // camera the snapshot frames left applied, and fade in a black picture.
+    if (!coverActive || capture) {
         camera.Enable();
     }
     const OVector3 eye = camera.GetPosition();

@@ -230,6 +230,24 @@ TEST_F(SceneDrawTest, WhileTheCoverShowsOnlyItsSnapshotIsDrawn)
     EXPECT_EQ(g_ScreenCamera.GetClearFlags(), 0);
 }
 
+TEST_F(SceneDrawTest, ACaptureUnderTheCoverDrawsThroughTheSceneCamera)
+{
+    scene->Draw(true);
+    scene->fadeCover.SetMode(GVFog::MODE_FADED_OUT);
+    scene->fadeCover.active = 1;
+    // The snapshot frame leaves the orthographic screen camera applied.
+    scene->Draw(false);
+    RecordingGL::Clear();
+    scene->Draw(true);
+    const std::vector<std::string> calls = RecordingGL::Take();
+    const auto frustum = std::find_if(
+        calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("glFrustum(", 0) == 0; });
+    const auto copy = std::find_if(
+        calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("glCopyTexSubImage2D", 0) == 0; });
+    ASSERT_NE(copy, calls.end());
+    EXPECT_LT(frustum - calls.begin(), copy - calls.begin());
+}
+
 TEST_F(SceneDrawTest, AViewportOfNothingSkipsTheSnapshotAndTheCursorButPresents)
 {
     scene->Draw(true);
