@@ -68,10 +68,9 @@ public:
 
     void Update(double dt) override { g_Scene->Update(dt); }
     void Draw() override { g_Scene->Draw(false); }
-    // The scene's own mouse handling is not there yet.
-    void OnMouseMove(int, int) override {}
-    void OnLMouseDown(int, int) override {}
-    void OnRMouseDown(int, int) override {}
+    void OnMouseMove(int x, int y) override { g_Scene->OnMouseMove(x, y); }
+    void OnLMouseDown(int x, int y) override { g_Scene->OnLMouseDown(x, y); }
+    void OnRMouseDown(int x, int y) override { g_Scene->OnRMouseDown(x, y); }
     void OnResize(int width, int height) override { g_Scene->OnResize(width, height); }
     void ClearPause() override
     {
@@ -178,6 +177,23 @@ void LoadAudio()
     g_Music->SetVolume(g_Options.iMusicVolume);
     if (g_Options.iMusic) {
         g_Music->Play(OMusic::RANDOM_TRACK);
+    }
+}
+
+// What removing a screen whose initialiser failed runs: the pair it was
+// given, except where that would leave the program stuck. After a lost game
+// only a new game moves on (else the lost game asks again every frame), and
+// the player who chose to quit still quits.
+GScreenResult FailedScreenResult(int command, GScreenResult pair)
+{
+    switch (command) {
+    case CMD_GAME_OVER:
+    case CMD_TOP10_NEW_ENTRY:
+        return {0, CMD_NEW_GAME};
+    case CMD_MORE:
+        return {0, CMD_CLOSE};
+    default:
+        return pair;
     }
 }
 
@@ -321,6 +337,8 @@ void OMainWindow::OnIdle(double dt)
 void OMainWindow::RemoveFinishedScreen()
 {
     GInterface* screen = finishedScreen;
+    // Cleared before the command runs: the screen it opens may finish at once.
+    finishedScreen = nullptr;
     if (g_RootInterface != nullptr) {
         g_RootInterface->RemoveChild(screen);
     }
@@ -334,7 +352,6 @@ void OMainWindow::RemoveFinishedScreen()
         (void)Dispatch(result.command);
     }
     delete screen;
-    finishedScreen = nullptr;
     if (game && game->GameState == GGame::STATE_AIMING && game->GetGun() != nullptr) {
         game->GetGun()->SetVisible(true);
     }
@@ -503,11 +520,10 @@ bool OMainWindow::OpenScreen(int command, GScreenResult pair)
     const bool ready = hooks.initScreen ? hooks.initScreen(screen, command, &screenOwner, pair.keep, pair.command)
                                         : InitScreen(screen, command, &screenOwner, pair.keep, pair.command);
     if (!ready) {
-        // Left alone it would stay open for ever; the next frame removes it
-        // and runs the pair it was given.
+        // Left alone it would stay open for ever; the next frame removes it.
         g_Log.Error("OMainWindow::OpenScreen: screen for command %d failed to initialise", command);
         failedScreen = screen;
-        failedResult = pair;
+        failedResult = FailedScreenResult(command, pair);
         SetFinishedScreen(screen);
     }
     return true;
@@ -523,6 +539,7 @@ void OMainWindow::NewGame()
     std::unique_ptr<GGame> made = hooks.makeGame ? hooks.makeGame(g_Options.GameKind) : MakeGame(g_Options.GameKind);
     if (!made) {
         game = std::move(previousGame);
+        g_GameChosen = false;
         return;
     }
     game = std::move(made);

@@ -107,8 +107,15 @@ public:
     virtual void OnResize(int width, int height);
     // Whether the picked point lies on the menu object's square.
     bool HitSceneButton(int x, int y) const;
+    // Fires at the picked point (the aiming line's aim point while the line
+    // is on) when it lies more than 3 R above the launcher's bubble, and
+    // presses the menu object; nothing while paused.
+    virtual void OnLMouseDown(int x, int y);
     // Splashes the water under the point, paused or not.
     virtual void OnRMouseDown(int x, int y);
+    // Aims, hovers the menu object, shows the hint of the bubble under the
+    // pointer and chases the dragonfly; nothing while paused.
+    virtual void OnMouseMove(int x, int y);
     // The menu picture's frame: 0 normal, 1 hover, 2 pressed.
     void ShowMenuFrame(int frame);
 
@@ -187,6 +194,10 @@ public:
     GVBonusBar bonusBar;
 
 private:
+    // Whether p lies more than 3 R above the launcher's bubble (false without one).
+    bool AboveLauncher(const GVector2& p) const;
+    void ShowHintUnder(const GVector2& p);
+    void ChaseDragonFly(const GVector2& p);
     // The water cell under the point; false outside the grid.
     bool WaterCell(const OVector3& at, unsigned& i, unsigned& j) const;
     void DrawSnapshot();

@@ -5,9 +5,11 @@
 #include "app/GOptions.h"
 #include "app/OMainWindow.h"
 #include "app/screens/GAreYouSureWnd.h"
+#include "app/screens/GBonusInfoWnd.h"
 #include "app/screens/GClosingWnd.h"
 #include "app/screens/GCommand.h"
 #include "app/screens/GHelpWnd.h"
+#include "app/screens/GHiScoreWnd.h"
 #include "app/screens/GIntroWnd.h"
 #include "app/screens/GMenuWnd.h"
 #include "app/screens/GPickGameWnd.h"
@@ -615,10 +617,15 @@ TEST_F(Shell, CloseTwiceEndsTheLoopOnce)
 
 TEST_F(Shell, AScreenWhoseInitFailsIsFinishedWithThePairItWasGiven)
 {
+    // A missing intro still starts the game, and so does a missing name entry
+    // or table after a lost game; a missing closing picture still ends the program.
     const struct {
         int command;
         bool newGame;
-    } cases[] = {{CMD_INTRO, true}, {CMD_MENU, false}};
+        bool closes;
+    } cases[] = {{CMD_INTRO, true, false}, {CMD_MENU, false, false}, {CMD_TOP10, false, false},
+        {CMD_GAME_OVER, true, false}, {CMD_TOP10_NEW_ENTRY, true, false}, {CMD_MORE, false, true}};
+    opens.insert({CMD_TOP10, CMD_GAME_OVER, CMD_TOP10_NEW_ENTRY});
     Create();
     window->OnIdle(16.0);
     for (const auto& c : cases) {
@@ -628,16 +635,70 @@ TEST_F(Shell, AScreenWhoseInitFailsIsFinishedWithThePairItWasGiven)
             window->OnIdle(1.0);
         }
         failing = {c.command};
+        // A score an empty table takes; each new game sets it back to 0.
+        g_Options.iScore = 500;
         const int before = games;
         ASSERT_TRUE(window->Dispatch(c.command));
+        ASSERT_NE(Open(), nullptr);
         // Whatever the screen itself would report.
         Open()->report = GScreenResult{0, CMD_CONFIRM_QUIT};
         EXPECT_EQ(window->GetFinishedScreen(), Open());
         window->OnIdle(1.0);
         EXPECT_FALSE(window->IsScreenOpen());
         EXPECT_EQ(games, before + (c.newGame ? 1 : 0));
+        EXPECT_EQ(window->GetHandle() == nullptr, c.closes);
         EXPECT_TRUE(log.Contains("OMainWindow::OpenScreen: screen for command " + std::to_string(c.command)));
     }
+}
+
+TEST_F(Shell, AScreenFailingWhileTheLastScreensCommandRunsIsRemovedNextFrame)
+{
+    StartPlaying();
+    ASSERT_TRUE(window->Dispatch(CMD_MENU));
+    failing = {CMD_CONFIRM_QUIT};
+    Finish(0, CMD_CONFIRM_QUIT);
+    window->OnIdle(1.0);
+    ASSERT_TRUE(window->IsScreenOpen());
+    EXPECT_EQ(Open()->command, CMD_CONFIRM_QUIT);
+    EXPECT_EQ(window->GetFinishedScreen(), Open());
+    window->OnIdle(1.0);
+    EXPECT_FALSE(window->IsScreenOpen());
+    EXPECT_EQ(Count("screen 10 deleted"), 1u);
+}
+
+TEST_F(Shell, F1OpensHelpOnItsReleaseAndHandsTheReleaseToIt)
+{
+    opens.insert(CMD_HELP);
+    StartPlaying();
+    window->OnKeyDown(OMainWindow::KEY_F1, 0);
+    window->OnKeyUp(OMainWindow::KEY_F1, 0);
+    EXPECT_EQ(events, (Events{"game1 key 112", "open 24", "scene shrink", "screen key up 112"}));
+    // With the help open F1 opens nothing more.
+    events.clear();
+    window->OnKeyUp(OMainWindow::KEY_F1, 0);
+    EXPECT_EQ(events, Events{"screen key up 112"});
+}
+
+TEST_F(Shell, TheGameChoiceKeepsItsLevelForOneNewGame)
+{
+    opens.insert(CMD_PICK_GAME);
+    StartPlaying();
+    ASSERT_TRUE(window->Dispatch(CMD_PICK_GAME));
+    EXPECT_TRUE(g_GameChosen);
+    g_Options.iLevel = 2;
+    Finish(0, CMD_NEW_GAME);
+    window->OnIdle(1.0);
+    EXPECT_EQ(Count("game2 new 2"), 1u);
+    EXPECT_FALSE(g_GameChosen);
+    // Even when the kind makes no game, the choice is spent.
+    g_GameChosen = true;
+    g_Options.GameKind = 5;
+    ASSERT_TRUE(window->Dispatch(CMD_NEW_GAME));
+    EXPECT_FALSE(g_GameChosen);
+    g_Options.GameKind = 0;
+    g_Options.iLevel = 2;
+    ASSERT_TRUE(window->Dispatch(CMD_NEW_GAME));
+    EXPECT_EQ(Count("game3 new 0"), 1u);
 }
 
 TEST(ShellDeathTest, FatalStartFailureEndsWith255AfterTheMessage)
@@ -679,14 +740,31 @@ TEST(ShellScreens, EachCommandOpensItsScreen)
     const struct {
         int command;
         bool (*is)(GInterface*);
+        void (*prepare)() = nullptr;
     } cases[] = {
-        {CMD_MENU, [](GInterface* s) { return dynamic_cast<GMenuWnd*>(s) != nullptr; }},
-        {CMD_CONFIRM_QUIT, [](GInterface* s) { return dynamic_cast<GQuitTheGameWnd*>(s) != nullptr; }},
-        {CMD_CONFIRM_CLEAR, [](GInterface* s) { return dynamic_cast<GAreYouSureWnd*>(s) != nullptr; }},
-        {CMD_MORE, [](GInterface* s) { return dynamic_cast<GClosingWnd*>(s) != nullptr; }},
-        {CMD_HELP, [](GInterface* s) { return dynamic_cast<GHelpWnd*>(s) != nullptr; }},
-        {CMD_PICK_GAME, [](GInterface* s) { return dynamic_cast<GPickGameWnd*>(s) != nullptr; }},
-        {CMD_TOP10, [](GInterface* s) { return dynamic_cast<GTop10Wnd*>(s) != nullptr; }},
+        {CMD_MENU, [](GInterface* s) { return dynamic_cast<GMenuWnd*>(s) != nullptr; }, nullptr},
+        {CMD_CONFIRM_QUIT, [](GInterface* s) { return dynamic_cast<GQuitTheGameWnd*>(s) != nullptr; }, nullptr},
+        {CMD_CONFIRM_CLEAR, [](GInterface* s) { return dynamic_cast<GAreYouSureWnd*>(s) != nullptr; }, nullptr},
+        {CMD_MORE, [](GInterface* s) { return dynamic_cast<GClosingWnd*>(s) != nullptr; }, nullptr},
+        {CMD_HELP, [](GInterface* s) { return dynamic_cast<GHelpWnd*>(s) != nullptr; }, nullptr},
+        {CMD_PICK_GAME, [](GInterface* s) { return dynamic_cast<GPickGameWnd*>(s) != nullptr; }, nullptr},
+        {CMD_TOP10,
+            [](GInterface* s) {
+                auto* top = dynamic_cast<GTop10Wnd*>(s);
+                return top != nullptr && top->GetRow() == -1;
+            },
+            [] { g_Options.HighScoreRow = 3; }},
+        {CMD_TOP10_NEW_ENTRY,
+            [](GInterface* s) {
+                auto* top = dynamic_cast<GTop10Wnd*>(s);
+                return top != nullptr && top->GetRow() == 3;
+            },
+            [] { g_Options.HighScoreRow = 3; }},
+        // A score no table holds qualifies.
+        {CMD_GAME_OVER, [](GInterface* s) { return dynamic_cast<GHiScoreWnd*>(s) != nullptr; },
+            [] { g_Options.iScore = 2000000000; }},
+        {CMD_BONUS_INFO, [](GInterface* s) { return dynamic_cast<GBonusInfoWnd*>(s) != nullptr; },
+            [] { g_Options.BonusInfoName = "info_remove_line.yrn"; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
@@ -695,6 +773,9 @@ TEST(ShellScreens, EachCommandOpensItsScreen)
         g_LoadingPending = false;
         window.OnIdle(1.0);
         ASSERT_FALSE(window.IsScreenOpen());
+        if (c.prepare != nullptr) {
+            c.prepare();
+        }
         ASSERT_TRUE(window.Dispatch(c.command));
         EXPECT_TRUE(c.is(g_CurrentScreen));
         EXPECT_EQ(window.GetFinishedScreen(), nullptr);

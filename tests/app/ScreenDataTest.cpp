@@ -12,6 +12,7 @@
 
 #include "LevelSet.h"
 #include "Manifest.h"
+#include "ScreenLayout.h"
 #include "ScreenOwner.h"
 #include "core/OChunkReader.h"
 #include "core/OLog.h"
@@ -20,6 +21,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 bool IsScreenFile(const MkFile& file)
@@ -104,6 +107,63 @@ TEST_F(ScreenRun, EachButtonsThreeLooksGiveOneRectangleInsideTheView)
             button->SetState(CTRL_HOVER | CTRL_PRESSED, false);
         }
     }
+    g_Options = GOptions();
+}
+
+// The layout the end-to-end tests click by: each button's centre, as
+// listed for its screen's file, hits that button once the screen is shown.
+TEST_F(ScreenRun, LayoutCentresHitTheirControlsOnceTheScreenIsShown)
+{
+    std::vector<MkNodeCentre> layout;
+    ASSERT_TRUE(MkScreenLayout(layout));
+    const auto centreOf = [&layout](const char* gameName, const char* node) -> const MkNodeCentre* {
+        for (const MkNodeCentre& centre : layout) {
+            if (centre.file == MkWrittenName(gameName) && centre.node == node) {
+                return &centre;
+            }
+        }
+        return nullptr;
+    };
+    const std::pair<const char*, std::function<GInterface*()>> screens[] = {
+        {GMenuWnd::FILE_NAME, [this] { return Open<GMenuWnd>(); }},
+        {GAreYouSureWnd::FILE_NAME, [this] { return Open<GAreYouSureWnd>(); }},
+        {GQuitTheGameWnd::FILE_NAME, [this] { return Open<GQuitTheGameWnd>(); }},
+        {GClosingWnd::FILE_NAME, [this] { return Open<GClosingWnd>(); }},
+        {GHelpWnd::FILE_NAME, [this] { return Open<GHelpWnd>(); }},
+        {GTop10Wnd::FILE_NAME, [this] { return Open<GTop10Wnd>(); }},
+        {GHiScoreWnd::FILE_NAME, [this] { return Open<GHiScoreWnd>(); }},
+        {GPickGameWnd::FILE_NAME,
+            [this] {
+                g_Options.iFirstStart = false;
+                return Open<GPickGameWnd>();
+            }},
+    };
+    int checked = 0;
+    for (const auto& [file, open] : screens) {
+        SCOPED_TRACE(file);
+        if (screen != nullptr) {
+            root.RemoveChild(screen);
+            delete screen;
+            screen = nullptr;
+        }
+        GInterface* opened = open();
+        Show();
+        for (OControl* child : opened->GetChildren()) {
+            auto* control = dynamic_cast<O3DButton*>(child);
+            const OModel* shown = control != nullptr ? control->GetShownModel() : nullptr;
+            if (shown == nullptr || (child->GetState() & CTRL_HIT_MASK) != CTRL_HIT_MASK) {
+                continue;
+            }
+            SCOPED_TRACE(shown->GetName());
+            const MkNodeCentre* centre = centreOf(file, shown->GetName());
+            ASSERT_NE(centre, nullptr);
+            // The window counts y down, the controls up.
+            EXPECT_EQ(opened->HitTest(centre->x, MK_LAYOUT_HEIGHT - 1 - centre->y), child)
+                << centre->x << "," << centre->y;
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 20);
     g_Options = GOptions();
 }
 

@@ -51,8 +51,9 @@ e2e_init() {
   E2E_GAME=$E2E_BUILD/run/glimmerdeep
   E2E_SHOTCMP=$E2E_BUILD/tools/shotcmp/shotcmp
   E2E_DATAFILE=$E2E_BUILD/tools/datafile/datafile
+  E2E_MKDATA=$E2E_BUILD/tools/mkdata/mkdata
   E2E_FRAMESTAMPS=$E2E_BUILD/tests/e2e/libframestamps.so
-  for tool in "$E2E_GAME" "$E2E_SHOTCMP" "$E2E_DATAFILE" "$E2E_FRAMESTAMPS"; do
+  for tool in "$E2E_GAME" "$E2E_SHOTCMP" "$E2E_DATAFILE" "$E2E_MKDATA" "$E2E_FRAMESTAMPS"; do
     [ -f "$tool" ] || e2e_fail "$tool is not built"
   done
   local script=${BASH_SOURCE[1]}
@@ -230,10 +231,32 @@ e2e_geometry() {
 }
 
 # e2e_click X Y [BUTTON]: a click at window coordinates (1 left, 2 middle,
-# 3 right). Node centres from the layout of the generated data end up here.
+# 3 right). e2e_click_node clicks on a screen node by name.
 e2e_click() {
   timeout 10 xdotool mousemove --window "$E2E_WINDOW" "$1" "$2" click "${3:-1}" \
     || e2e_fail "cannot click at $1,$2"
+}
+
+# e2e_node SCREEN NODE: sets E2E_NODE_X/Y to where node NODE of screen file
+# SCREEN ("main_menu" for data/main_menu.yrn) appears once that screen is
+# open, from `mkdata --layout` (read once a scenario).
+e2e_node() {
+  local layout=$E2E_WORK/layout.txt
+  if [ ! -s "$layout" ]; then
+    "$E2E_MKDATA" --layout "$E2E_BUILD/run" > "$layout.part" || e2e_fail "mkdata --layout failed"
+    mv "$layout.part" "$layout"
+  fi
+  local line
+  line=$(awk -v file="data/$1.yrn" -v node="$2" '$1 == file && $2 == node { print $3, $4; exit }' "$layout")
+  [ -n "$line" ] || e2e_fail "the layout has no node $2 of $1"
+  E2E_NODE_X=${line% *}
+  E2E_NODE_Y=${line#* }
+}
+
+# e2e_click_node SCREEN NODE [BUTTON]: a click on a node's centre (see e2e_node).
+e2e_click_node() {
+  e2e_node "$1" "$2"
+  e2e_click "$E2E_NODE_X" "$E2E_NODE_Y" "${3:-1}"
 }
 
 # e2e_key KEY...: X key names (Escape, Return, F1, a) into the focused window.

@@ -33,17 +33,6 @@ std::vector<std::string> WithRow(int row, const std::string& text)
 
 class GPhysicalSpaceTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        g_GridDistance = GRID_DISTANCE_AT_START;
-        const double d = GRID_DISTANCE_AT_START;
-        wallRecords[0] = {{-W * d / 2 - d / 4, 0}, {1, 0}, GWall::TYPE_REFLECT};
-        wallRecords[1] = {{0, -H * d / 2}, {0, 1}, GWall::TYPE_STOP};
-        wallRecords[2] = {{W * d / 2 + d / 4, 0}, {-1, 0}, GWall::TYPE_REFLECT};
-        wallRecords[3] = {{0, H * d / 2}, {0, -1}, GWall::TYPE_REFLECT};
-        FillGrid(grid, &game, EMPTY);
-    }
-
     void Fill(const std::vector<std::string>& rows) { FillGrid(grid, &game, rows); }
 
     // A shot of the given kind standing at (x, y), held by the physics.
@@ -75,11 +64,10 @@ protected:
     GPBubble& ModelAt(int cell) { return *grid.Cell(cell)->Model(); }
 
     HeadlessPresentation presentation;
-    RecordingGame game;
-    GGrid grid;
-    GWall wallRecords[4];
-    GWall* walls[4] = {&wallRecords[0], &wallRecords[1], &wallRecords[2], &wallRecords[3]};
-    GPhysicalSpace space{&grid, walls, 4};
+    FixtureField field{EMPTY};
+    RecordingGame& game = field.game;
+    GGrid& grid = field.grid;
+    GPhysicalSpace& space = field.space;
     std::unique_ptr<GBubble> shot;
 };
 

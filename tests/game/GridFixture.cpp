@@ -4,6 +4,7 @@
 #include "game/GColorDestroyBonus.h"
 #include "game/GExplodeBombsBonus.h"
 #include "game/GFinishLevelBonus.h"
+#include "game/GGridConstants.h"
 #include "game/GMultiplyScoreBonus.h"
 #include "game/GRemoveLineBonus.h"
 #include "game/GRepaintBonus.h"
@@ -96,4 +97,17 @@ std::vector<std::string> GridText(const GGrid& grid)
         rows.push_back(row);
     }
     return rows;
+}
+
+FixtureField::FixtureField(const std::vector<std::string>& rows)
+{
+    g_GridDistance = GRID_DISTANCE_AT_START;
+    const double d = GRID_DISTANCE_AT_START;
+    const double w = rows.empty() ? 0 : double(rows[0].size());
+    const double h = double(rows.size());
+    wallRecords[0] = {{-w * d / 2 - d / 4, 0}, {1, 0}, GWall::TYPE_REFLECT};
+    wallRecords[1] = {{0, -h * d / 2}, {0, 1}, GWall::TYPE_STOP};
+    wallRecords[2] = {{w * d / 2 + d / 4, 0}, {-1, 0}, GWall::TYPE_REFLECT};
+    wallRecords[3] = {{0, h * d / 2}, {0, -1}, GWall::TYPE_REFLECT};
+    FillGrid(grid, &game, rows);
 }

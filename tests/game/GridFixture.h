@@ -2,6 +2,8 @@
 
 #include "game/GGame.h"
 #include "game/GGrid.h"
+#include "game/GPhysicalSpace.h"
+#include "game/GWall.h"
 #include "game/headless/GHeadlessShell.h"
 #include "game/headless/GHeadlessVisualSpace.h"
 
@@ -43,3 +45,18 @@ GBubble* MakeFixtureBubble(char letter, GGrid* grid, GGame* game);
 void FillGrid(GGrid& grid, GGame* game, const std::vector<std::string>& rows, std::vector<int>* colours = nullptr);
 // The field as text in the same letters (bonus kinds as their upper-case letter).
 std::vector<std::string> GridText(const GGrid& grid);
+
+// A field of the rows' size at the start-up pitch with the game's four walls
+// (the top one stops the shot, the others reflect it) and physics over it.
+// Shared with the presentation's tests, which trace over it.
+struct FixtureField {
+    explicit FixtureField(const std::vector<std::string>& rows);
+    FixtureField(const FixtureField&) = delete;
+    FixtureField& operator=(const FixtureField&) = delete;
+
+    RecordingGame game;
+    GGrid grid;
+    GWall wallRecords[4];
+    GWall* walls[4] = {&wallRecords[0], &wallRecords[1], &wallRecords[2], &wallRecords[3]};
+    GPhysicalSpace space{&grid, walls, 4};
+};
