@@ -12,6 +12,7 @@
 #include "app/screens/GHiScoreWnd.h"
 #include "app/screens/GIntroWnd.h"
 #include "app/screens/GMenuWnd.h"
+#include "app/screens/GOptionsWnd.h"
 #include "app/screens/GPickGameWnd.h"
 #include "app/screens/GQuitTheGameWnd.h"
 #include "app/screens/GTop10Wnd.h"
@@ -107,6 +108,8 @@ GInterface* MakeScreen(int command)
         return new GQuitTheGameWnd();
     case CMD_MORE:
         return new GClosingWnd();
+    case CMD_OPTIONS:
+        return new GOptionsWnd();
     case CMD_HELP:
         return new GHelpWnd();
     case CMD_PICK_GAME:
@@ -136,6 +139,8 @@ bool InitScreen(GInterface* screen, int command, GIScreenOwner* owner, int keep,
         return static_cast<GQuitTheGameWnd*>(screen)->Init(owner, keep, result);
     case CMD_MORE:
         return static_cast<GClosingWnd*>(screen)->Init(owner, keep, result);
+    case CMD_OPTIONS:
+        return static_cast<GOptionsWnd*>(screen)->Init(owner, keep, result);
     case CMD_HELP:
         return static_cast<GHelpWnd*>(screen)->Init(owner, keep, result);
     case CMD_PICK_GAME:

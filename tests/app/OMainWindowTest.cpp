@@ -12,6 +12,7 @@
 #include "app/screens/GHiScoreWnd.h"
 #include "app/screens/GIntroWnd.h"
 #include "app/screens/GMenuWnd.h"
+#include "app/screens/GOptionsWnd.h"
 #include "app/screens/GPickGameWnd.h"
 #include "app/screens/GQuitTheGameWnd.h"
 #include "app/screens/GTop10Wnd.h"
