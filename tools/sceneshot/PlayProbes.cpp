@@ -6,8 +6,10 @@
 #include "app/scene/GVisualSpace.h"
 #include "app/visuals/GVBubble.h"
 #include "app/visuals/GVGun.h"
+#include "app/visuals/GVPath.h"
 #include "game/GBonusID.h"
 #include "game/GColor4.h"
+#include "game/GGame.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +26,7 @@ constexpr int SAMPLE_RADIUS = 2;
 constexpr double CURSOR_SIDE = 40.0;
 constexpr double ARROW_U = 0.2;
 constexpr double ARROW_V = 0.45;
+constexpr int MIN_LINE_DOTS = 3;
 
 struct Rgb {
     double r = 0.0, g = 0.0, b = 0.0;
@@ -97,6 +100,19 @@ bool HasHueOf(const Rgb& seen, const Rgb& wanted)
     return Saturation(seen) >= MIN_SATURATION && HueDistance(Hue(seen), Hue(wanted)) <= HUE_TOLERANCE;
 }
 
+// Where the scene camera shows a point: window pixels, y up; false behind the eye.
+bool Project(const OMatrix4& w, const OVector3& p, int& x, int& y)
+{
+    const float* m = w.m;
+    const float d = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
+    if (d <= 0.0f) {
+        return false;
+    }
+    x = static_cast<int>(std::lround((m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12]) / d));
+    y = static_cast<int>(std::lround((m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13]) / d));
+    return true;
+}
+
 bool ProbeBubbles(const PpmPicture& frame)
 {
     GVisualSpace& scene = *g_Scene;
@@ -108,16 +124,10 @@ bool ProbeBubbles(const PpmPicture& frame)
             || v->colour > 5 || v->state != GVB_IDLE) {
             continue;
         }
-        const OVector3 p = v->body->GetPosition();
-        const float* m = w.m;
-        const float d = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
-        if (d <= 0.0f) {
-            continue;
-        }
-        const int x = static_cast<int>(std::lround((m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12]) / d));
-        const int y = static_cast<int>(std::lround((m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13]) / d));
+        int x = 0;
+        int y = 0;
         Rgb seen;
-        if (!Sample(frame, x, y, seen)) {
+        if (!Project(w, v->body->GetPosition(), x, y) || !Sample(frame, x, y, seen)) {
             continue;
         }
         ++checked;
@@ -176,6 +186,50 @@ bool ProbeCursor(const PpmPicture& frame)
     return true;
 }
 
+bool ProbeFlying()
+{
+    const GGame* game = g_MainWindow.GetGame();
+    const int state = game != nullptr ? game->GameState : -1;
+    std::printf("flying: the game is in state %d\n", state);
+    if (state != GGame::STATE_FLYING) {
+        std::fprintf(stderr, "sceneshot: no shot in flight in the last frame\n");
+        return false;
+    }
+    return true;
+}
+
+// The frame shows the aiming line: it is up, the launcher holds a bubble to
+// aim, and enough of its dots (the first is inside the launcher's bubble)
+// fall on the picture.
+bool ProbeLine(const PpmPicture& frame)
+{
+    GVisualSpace& scene = *g_Scene;
+    const GVPath* line = scene.aimingLine;
+    const GVGun* launcher = scene.launcher;
+    const GVBubble* current = launcher != nullptr ? launcher->Current() : nullptr;
+    if (line == nullptr || !line->active || !launcher->visible || current == nullptr || !current->body
+        || current->body->active == 0) {
+        std::fprintf(stderr, "sceneshot: no aiming line in the last frame\n");
+        return false;
+    }
+    const OMatrix4& w = scene.camera.ComputeWindowMatrix();
+    int shown = 0;
+    for (size_t i = 1; i < line->dots.size(); ++i) {
+        int x = 0;
+        int y = 0;
+        if (line->dots[i]->active != 0 && Project(w, line->dots[i]->GetPosition(), x, y) && x >= 0 && y >= 0
+            && x < frame.width && y < frame.height) {
+            ++shown;
+        }
+    }
+    std::printf("line: %d of %zu dots on the picture\n", shown, line->dots.size());
+    if (shown < MIN_LINE_DOTS) {
+        std::fprintf(stderr, "sceneshot: fewer than %d dots of the aiming line on the picture\n", MIN_LINE_DOTS);
+        return false;
+    }
+    return true;
+}
+
 bool ProbeCover(const PpmPicture& frame, const PpmPicture& capture)
 {
     const GVFog& cover = g_Scene->fadeCover;
@@ -210,12 +264,12 @@ bool ProbeCover(const PpmPicture& frame, const PpmPicture& capture)
 
 bool IsPlayProbe(const std::string& name)
 {
-    return name == "bubbles" || name == "cursor" || name == "cover";
+    return name == "bubbles" || name == "cursor" || name == "flying" || name == "line" || name == "cover";
 }
 
 const char* PlayProbeNames()
 {
-    return "bubbles|cursor|cover";
+    return "bubbles|cursor|flying|line|cover";
 }
 
 bool RunPlayProbe(const std::string& name, const PpmPicture& frame, const PpmPicture& capture)
@@ -229,6 +283,12 @@ bool RunPlayProbe(const std::string& name, const PpmPicture& frame, const PpmPic
     }
     if (name == "cursor") {
         return ProbeCursor(frame);
+    }
+    if (name == "flying") {
+        return ProbeFlying();
+    }
+    if (name == "line") {
+        return ProbeLine(frame);
     }
     return ProbeCover(frame, capture);
 }
