@@ -12,6 +12,7 @@
 #include "app/screens/GHiScoreWnd.h"
 #include "app/screens/GIntroWnd.h"
 #include "app/screens/GMenuWnd.h"
+#include "app/screens/GOptionsWnd.h"
 #include "app/screens/GPickGameWnd.h"
 #include "app/screens/GQuitTheGameWnd.h"
 #include "app/screens/GTop10Wnd.h"
@@ -67,10 +68,9 @@ public:
 
     void Update(double dt) override { g_Scene->Update(dt); }
     void Draw() override { g_Scene->Draw(false); }
-    // The scene's own mouse handling is not there yet.
-    void OnMouseMove(int, int) override {}
-    void OnLMouseDown(int, int) override {}
-    void OnRMouseDown(int, int) override {}
+    void OnMouseMove(int x, int y) override { g_Scene->OnMouseMove(x, y); }
+    void OnLMouseDown(int x, int y) override { g_Scene->OnLMouseDown(x, y); }
+    void OnRMouseDown(int x, int y) override { g_Scene->OnRMouseDown(x, y); }
     void OnResize(int width, int height) override { g_Scene->OnResize(width, height); }
     void ClearPause() override
     {
@@ -107,6 +107,8 @@ GInterface* MakeScreen(int command)
         return new GQuitTheGameWnd();
     case CMD_MORE:
         return new GClosingWnd();
+    case CMD_OPTIONS:
+        return new GOptionsWnd();
     case CMD_HELP:
         return new GHelpWnd();
     case CMD_PICK_GAME:
@@ -136,6 +138,8 @@ bool InitScreen(GInterface* screen, int command, GIScreenOwner* owner, int keep,
         return static_cast<GQuitTheGameWnd*>(screen)->Init(owner, keep, result);
     case CMD_MORE:
         return static_cast<GClosingWnd*>(screen)->Init(owner, keep, result);
+    case CMD_OPTIONS:
+        return static_cast<GOptionsWnd*>(screen)->Init(owner, keep, result);
     case CMD_HELP:
         return static_cast<GHelpWnd*>(screen)->Init(owner, keep, result);
     case CMD_PICK_GAME:
@@ -177,6 +181,23 @@ void LoadAudio()
     g_Music->SetVolume(g_Options.iMusicVolume);
     if (g_Options.iMusic) {
         g_Music->Play(OMusic::RANDOM_TRACK);
+    }
+}
+
+// What removing a screen whose initialiser failed runs: the pair it was
+// given, except where that would leave the program stuck. After a lost game
+// only a new game moves on (else the lost game asks again every frame), and
+// the player who chose to quit still quits.
+GScreenResult FailedScreenResult(int command, GScreenResult pair)
+{
+    switch (command) {
+    case CMD_GAME_OVER:
+    case CMD_TOP10_NEW_ENTRY:
+        return {0, CMD_NEW_GAME};
+    case CMD_MORE:
+        return {0, CMD_CLOSE};
+    default:
+        return pair;
     }
 }
 
@@ -503,12 +524,10 @@ bool OMainWindow::OpenScreen(int command, GScreenResult pair)
     const bool ready = hooks.initScreen ? hooks.initScreen(screen, command, &screenOwner, pair.keep, pair.command)
                                         : InitScreen(screen, command, &screenOwner, pair.keep, pair.command);
     if (!ready) {
-        // Left alone it would stay open for ever; the next frame removes it
-        // and runs the pair it was given.
+        // Left alone it would stay open for ever; the next frame removes it.
         g_Log.Error("OMainWindow::OpenScreen: screen for command %d failed to initialise", command);
         failedScreen = screen;
-        // The player has chosen to quit: no picture still ends the program.
-        failedResult = command == CMD_MORE ? GScreenResult{0, CMD_CLOSE} : pair;
+        failedResult = FailedScreenResult(command, pair);
         SetFinishedScreen(screen);
     }
     return true;

@@ -134,8 +134,8 @@ private:
     std::unique_ptr<GIShellScene> scene;
     GShellHooks hooks;
     ScreenOwner screenOwner{*this};
-    // The screen whose initialiser failed and the pair it was given: it is
-    // finished at once, and removing it runs that pair.
+    // The screen whose initialiser failed and what removing it runs: it is
+    // finished at once.
     GInterface* failedScreen = nullptr;
     GScreenResult failedResult;
 };

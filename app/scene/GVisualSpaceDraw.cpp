@@ -184,6 +184,7 @@ void GVisualSpace::DrawScenePasses(ODepthTest& depth)
             bubble->shine->Draw();
         }
     }
+    dragonfly.Draw();
     depth.Disable();
     for (GVScore* score : scoreTexts) {
         score->Draw();

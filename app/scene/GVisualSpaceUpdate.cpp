@@ -90,6 +90,8 @@ void GVisualSpace::Update(double dt)
 
     g_Water.Update(fdt);
     flowerModel.Update(FLOWER_TIME_SCALE * fdt);
+    dragonfly.Update(fdt);
+    DragonFlyTakeOff();
 
     UpdateFish(fdt);
     if (backgroundModel.active != 0) {

@@ -12,6 +12,7 @@
 #include "app/screens/GHiScoreWnd.h"
 #include "app/screens/GIntroWnd.h"
 #include "app/screens/GMenuWnd.h"
+#include "app/screens/GOptionsWnd.h"
 #include "app/screens/GPickGameWnd.h"
 #include "app/screens/GQuitTheGameWnd.h"
 #include "app/screens/GTop10Wnd.h"
@@ -617,12 +618,15 @@ TEST_F(Shell, CloseTwiceEndsTheLoopOnce)
 
 TEST_F(Shell, AScreenWhoseInitFailsIsFinishedWithThePairItWasGiven)
 {
-    // A missing intro still starts the game; a missing closing picture still ends the program.
+    // A missing intro still starts the game, and so does a missing name entry
+    // or table after a lost game; a missing closing picture still ends the program.
     const struct {
         int command;
         bool newGame;
         bool closes;
-    } cases[] = {{CMD_INTRO, true, false}, {CMD_MENU, false, false}, {CMD_MORE, false, true}};
+    } cases[] = {{CMD_INTRO, true, false}, {CMD_MENU, false, false}, {CMD_TOP10, false, false},
+        {CMD_GAME_OVER, true, false}, {CMD_TOP10_NEW_ENTRY, true, false}, {CMD_MORE, false, true}};
+    opens.insert({CMD_TOP10, CMD_GAME_OVER, CMD_TOP10_NEW_ENTRY});
     Create();
     window->OnIdle(16.0);
     for (const auto& c : cases) {
@@ -632,8 +636,11 @@ TEST_F(Shell, AScreenWhoseInitFailsIsFinishedWithThePairItWasGiven)
             window->OnIdle(1.0);
         }
         failing = {c.command};
+        // A score an empty table takes; each new game sets it back to 0.
+        g_Options.iScore = 500;
         const int before = games;
         ASSERT_TRUE(window->Dispatch(c.command));
+        ASSERT_NE(Open(), nullptr);
         // Whatever the screen itself would report.
         Open()->report = GScreenResult{0, CMD_CONFIRM_QUIT};
         EXPECT_EQ(window->GetFinishedScreen(), Open());

@@ -5,6 +5,7 @@
 #include "app/screens/GIntroWnd.h"
 #include "app/screens/GHelpWnd.h"
 #include "app/screens/GMenuWnd.h"
+#include "app/screens/GOptionsWnd.h"
 #include "app/screens/GPickGameWnd.h"
 #include "app/GOptions.h"
 #include "app/screens/GQuitTheGameWnd.h"
@@ -16,6 +17,8 @@
 #include "ScreenOwner.h"
 #include "core/OChunkReader.h"
 #include "core/OLog.h"
+#include "core/OMatrix4.h"
+#include "ui/O3DSlider.h"
 
 #include <gtest/gtest.h>
 
@@ -31,10 +34,12 @@ bool IsScreenFile(const MkFile& file)
         && !file.nodes.empty();
 }
 
-TEST(ScreenData, EveryListedNodeIsInItsGeneratedFile)
+// Each screen file of the manifest, read from the run folder as a screen
+// reads it; the number of files.
+int ForEachScreenScene(const std::function<void(const MkFile&, OGroupModel&)>& check)
 {
     InRunFolder run;
-    ASSERT_TRUE(run.entered);
+    EXPECT_TRUE(run.entered);
     int files = 0;
     for (const MkFile& file : MkManifest()) {
         if (!IsScreenFile(file)) {
@@ -43,14 +48,54 @@ TEST(ScreenData, EveryListedNodeIsInItsGeneratedFile)
         ++files;
         SCOPED_TRACE(file.gameName);
         OChunkReader reader;
-        ASSERT_EQ(reader.Open(file.gameName), 1);
+        EXPECT_EQ(reader.Open(file.gameName), 1);
         OGroupModel scene;
-        ASSERT_TRUE(scene.Read(reader, 0));
+        if (!scene.Read(reader, 0)) {
+            ADD_FAILURE() << "unreadable";
+            continue;
+        }
+        check(file, scene);
+    }
+    return files;
+}
+
+TEST(ScreenData, EveryListedNodeIsInItsGeneratedFile)
+{
+    const int files = ForEachScreenScene([](const MkFile& file, OGroupModel& scene) {
         for (const MkNode& node : file.nodes) {
             EXPECT_TRUE(scene.FindModel(node.name.c_str())) << node.name << " (" << node.role << ")";
         }
-    }
+    });
     EXPECT_GE(files, 5);
+}
+
+// A slider's thumb moves with the group it hangs in: posed at track times 0
+// and 1, that group puts each of the thumb's looks at two distinct points.
+TEST(ScreenData, EachSliderThumbsGroupMovesItBetweenTwoPoints)
+{
+    int thumbs = 0;
+    ForEachScreenScene([&thumbs](const MkFile& file, OGroupModel& scene) {
+        for (const MkNode& node : file.nodes) {
+            const OPtr<OModel> look = scene.FindModel(node.name.c_str());
+            if (node.name.rfind("slider_", 0) != 0 || !look || dynamic_cast<OGroupModel*>(look.Get()) != nullptr) {
+                continue;
+            }
+            ++thumbs;
+            SCOPED_TRACE(node.name);
+            auto* group = dynamic_cast<OGroupModel*>(look->parent);
+            ASSERT_NE(group, nullptr);
+            ASSERT_NE(group, &scene);
+            OVector3 at[2];
+            for (int t = 0; t < 2; ++t) {
+                group->PlayRange(static_cast<float>(t), static_cast<float>(t), group->GetMaxTimeScale());
+                OMatrix4 world;
+                look->GetWorldMatrix(world);
+                at[t] = OVector3(world.m[12], world.m[13], world.m[14]);
+            }
+            EXPECT_GT((at[1] - at[0]).Length(), 1.0f);
+        }
+    });
+    EXPECT_EQ(thumbs, 6);
 }
 
 // Each button's looks, one at a time, as the screen shows them after its
@@ -70,6 +115,7 @@ TEST_F(ScreenRun, EachButtonsThreeLooksGiveOneRectangleInsideTheView)
             g_Options.iFirstStart = false;
             return Open<GPickGameWnd>();
         },
+        [this] { return Open<GOptionsWnd>(); },
     };
     for (const auto& open : screens) {
         if (screen != nullptr) {
@@ -80,7 +126,9 @@ TEST_F(ScreenRun, EachButtonsThreeLooksGiveOneRectangleInsideTheView)
         GInterface* opened = open();
         Show();
         for (OControl* child : opened->GetChildren()) {
-            auto* button = dynamic_cast<O3DButton*>(child);
+            // A slider by its thumb.
+            auto* slider = dynamic_cast<O3DSlider*>(child);
+            auto* button = slider != nullptr ? slider->GetThumb() : dynamic_cast<O3DButton*>(child);
             ASSERT_NE(button, nullptr);
             SCOPED_TRACE(button->GetShownModel() ? button->GetShownModel()->GetName() : "none");
             float rect[3][4] = {};
@@ -182,6 +230,7 @@ TEST_F(ScreenRun, EveryScreenInitsOnTheGeneratedDataWithoutALoggedError)
         // A first start, then a later opening.
         [this] { return Open<GPickGameWnd>() != nullptr; },
         [this] { return Open<GPickGameWnd>() != nullptr; },
+        [this] { return Open<GOptionsWnd>() != nullptr; },
     };
     for (const auto& init : inits) {
         if (screen != nullptr) {

@@ -4,6 +4,7 @@
 #include "app/screens/GIntroWnd.h"
 #include "app/screens/GHelpWnd.h"
 #include "app/screens/GMenuWnd.h"
+#include "app/screens/GOptionsWnd.h"
 #include "app/screens/GPickGameWnd.h"
 #include "app/GOptions.h"
 #include "app/screens/GQuitTheGameWnd.h"
@@ -15,6 +16,7 @@
 #include "render/OGLRenderer.h"
 #include "ui/O3DCheckbox.h"
 #include "ui/O3DInterface.h"
+#include "ui/O3DSlider.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -146,6 +148,21 @@ TEST(ScreensPicture, TheScreensMatchTheirGoldenPictures)
                     g_Options.iMaxLevelArcade = 5;
                     return Shoot<GPickGameWnd>(owner, 100.0f, 10,
                         [](GPickGameWnd& pick) { pick.GetLevelUp()->SetState(CTRL_HOVER, true); });
+                }},
+            // Music off at 30 %, sound at 75 %, 800 x 600 chosen, the sound
+            // thumb and OK hovered.
+            {"options_shot.ppm",
+                [&] {
+                    g_Options.iMusic = false;
+                    g_Options.iMusicVolume = 19660;
+                    g_Options.iSoundVolume = 49151;
+                    g_Options.iResolution = 0;
+                    PpmPicture picture = Shoot<GOptionsWnd>(owner, 100.0f, 10, [](GOptionsWnd& options) {
+                        options.GetSoundSlider()->GetThumb()->SetState(CTRL_HOVER, true);
+                        options.GetOk()->SetState(CTRL_HOVER, true);
+                    });
+                    g_Options = GOptions();
+                    return picture;
                 }},
         };
         for (const Shot& shot : shots) {
