@@ -1,5 +1,6 @@
 #include "PlayShot.h"
 
+#include "GrabbingRenderer.h"
 #include "PlayProbes.h"
 #include "PpmPicture.h"
 #include "app/GOptions.h"
@@ -14,9 +15,6 @@
 #include "platform/PRandom.h"
 #include "render/OGLRenderer.h"
 #include "render/OPixelFormat.h"
-#include "render/OVideoBuffer.h"
-
-#include <GL/gl.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,39 +31,6 @@ constexpr int WIDTH = 1024;
 constexpr int HEIGHT = 768;
 constexpr int LEFT_BUTTON = 1;
 constexpr int RIGHT_BUTTON = 2;
-
-// The engine's renderer, keeping the frame it is about to present and the
-// picture each capture copies into a texture.
-class ShotRenderer : public OGLRenderer {
-public:
-    void Present(bool wait) override
-    {
-        if (grab) {
-            frame = ReadFrame();
-            grab = false;
-            grabbed = true;
-        }
-        OGLRenderer::Present(wait);
-    }
-    void CopyFrameBufferToTexture(int mode, OTexture* texture, bool readPixels) override
-    {
-        OGLRenderer::CopyFrameBufferToTexture(mode, texture, readPixels);
-        capture = ReadFrame();
-    }
-
-    bool grab = false;
-    bool grabbed = false;
-    PpmPicture frame;
-    PpmPicture capture;
-
-private:
-    static PpmPicture ReadFrame()
-    {
-        glFinish();
-        glReadBuffer(g_FrameBufferFormat.doubleBuffered != 0 ? GL_BACK : GL_FRONT);
-        return PpmPicture::ReadFrameBuffer(0, 0, WIDTH, HEIGHT);
-    }
-};
 
 // One scripted input, handed to the window before the frame it belongs to.
 struct ScriptEvent {
@@ -280,12 +245,12 @@ int Play(const std::string& runDir, const std::string& out, const Script& script
     }
     // The water looked for its floor picture where the process started.
     GVWater::LoadCaustics();
-    ShotRenderer* renderer = nullptr;
+    GrabbingRenderer* renderer = nullptr;
     GShellHooks hooks;
     // No intro and no menu: the level runs from the first frame.
     hooks.makeScreen = [](int) -> GInterface* { return nullptr; };
     hooks.makeRenderer = [&renderer] {
-        auto made = std::make_unique<ShotRenderer>();
+        auto made = std::make_unique<GrabbingRenderer>(WIDTH, HEIGHT);
         renderer = made.get();
         return std::unique_ptr<OGLRenderer>(std::move(made));
     };

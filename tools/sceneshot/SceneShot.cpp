@@ -5,10 +5,12 @@
 //   sceneshot shot RUNDIR OUT.ppm   (RUNDIR holds the generated data/)
 //   sceneshot screens RUNDIR OUT.ppm
 //   sceneshot bubbles RUNDIR OUT.ppm (the bubble visuals, full size)
+//   sceneshot hud RUNDIR OUT.ppm     (a level's launcher, aiming line, tries, bonus bar and score)
 //   sceneshot play RUNDIR OUT.ppm [options] (a level played; see PlayShot.h)
 //   sceneshot compare A.ppm B.ppm   (exit 1 when they differ beyond the tolerance)
 // Run the shot where a display is (CI: under Xvfb with SDL_VIDEODRIVER=x11).
 #include "BubbleShot.h"
+#include "HudShot.h"
 #include "PictureCompare.h"
 #include "PlayShot.h"
 #include "ShotContext.h"
@@ -253,6 +255,9 @@ int main(int argc, char** argv)
     if (mode == "bubbles" && argc == 4) {
         return BubbleShot(argv[2], argv[3]);
     }
+    if (mode == "hud" && argc == 4) {
+        return HudShot(argv[2], argv[3]);
+    }
     if (mode == "play") {
         return PlayShot(argc - 2, argv + 2);
     }
@@ -260,7 +265,7 @@ int main(int argc, char** argv)
         return ComparePictureFiles("sceneshot", argv[2], argv[3]);
     }
     std::fprintf(stderr, "usage: sceneshot shot RUNDIR OUT.ppm | sceneshot screens RUNDIR OUT.ppm | "
-                         "sceneshot bubbles RUNDIR OUT.ppm | sceneshot play RUNDIR OUT.ppm [options] | "
-                         "sceneshot compare A.ppm B.ppm\n");
+                         "sceneshot bubbles RUNDIR OUT.ppm | sceneshot hud RUNDIR OUT.ppm | "
+                         "sceneshot play RUNDIR OUT.ppm [options] | sceneshot compare A.ppm B.ppm\n");
     return 2;
 }
