@@ -896,21 +896,36 @@ TEST_F(FloatTest, OnlyADisplacementBeyondTheThresholdPushes)
 
 TEST_F(FloatTest, ABubbleSettlesOnceAndARemoveLineBubbleSitsLower)
 {
-    g_Water.Disturb(32, 32, 0.4f, 0.0f);
+    // The shown height changes only with an update.
+    g_Water.Disturb(32, 32, 400.0f, 0.0f);
+    g_Water.Update(20.0f);
     for (const auto& c : {std::pair<int, float>(BONUS_PLAIN, 0.0f), {BONUS_REMOVE_LINE, -0.15f}}) {
         SCOPED_TRACE(c.first);
         v.kind = c.first;
         v.motion = OVector3();
         v.body->SetPosition(Centre(32, 32));
+        ASSERT_GT(g_Water.GetHeight(32, 32), 0.1f);
         scene.FloatOnWater(v, 16.0, 1.0f, wx, wy);
         const float settled = v.body->GetPosition().z;
         EXPECT_FLOAT_EQ(settled, 0.5f * g_Water.GetHeight(32, 32) + c.second);
         // Off zero it stays, whatever the water does next.
-        g_Water.Disturb(32, 32, 0.3f, 0.0f);
+        g_Water.Disturb(32, 32, 300.0f, 0.0f);
+        g_Water.Update(20.0f);
+        ASSERT_NE(0.5f * g_Water.GetHeight(32, 32) + c.second, settled);
         scene.FloatOnWater(v, 16.0, 1.0f, wx, wy);
         EXPECT_EQ(v.body->GetPosition().z, settled);
-        g_Water.Disturb(32, 32, -0.3f, 0.0f);
     }
+    // The launcher's next bubble waits on the flower and never settles.
+    GVGun gun;
+    gun.Init();
+    gun.SetNext(3, BONUS_PLAIN);
+    scene.launcher = &gun;
+    GVBubble& next = *gun.Next();
+    ASSERT_TRUE(next.body);
+    next.body->SetPosition(Centre(32, 32));
+    scene.FloatOnWater(next, 16.0, 1.0f, wx, wy);
+    EXPECT_EQ(next.body->GetPosition().z, 0.0f);
+    scene.launcher = nullptr;
     // Rising bubbles are not settled and keep their depth of motion.
     v.state = 3;
     v.motion = OVector3(0.0f, 0.0f, 1.0f);
