@@ -97,6 +97,9 @@ void GVisualSpace::Update(double dt)
     if (backgroundModel.active != 0) {
         backgroundModel.Update(fdt * BACKGROUND_TIME_SCALE);
     }
+    if (particleStreams.enabled) {
+        particleStreams.Update(fdt);
+    }
 
     if (messageTime > 0.0) {
         messageTime -= dt;
