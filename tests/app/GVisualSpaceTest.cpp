@@ -909,6 +909,26 @@ TEST_F(FloatTest, ABubbleSettlesOnceAndARemoveLineBubbleSitsLower)
     EXPECT_EQ(v.motion.z, 1.0f);
 }
 
+// The launcher's next bubble rides on the flower: the water does not settle it.
+TEST_F(FloatTest, TheLaunchersNextBubbleIsNotSettled)
+{
+    g_Water.Disturb(32, 32, 0.4f, 0.0f);
+    GVGun gun;
+    gun.Init();
+    scene.launcher = &gun;
+    for (GVBubble* b : {gun.Next(), gun.Current()}) {
+        b->state = GVB_IDLE;
+        b->motion = OVector3();
+        b->body->SetPosition(Centre(32, 32));
+        scene.FloatOnWater(*b, 16.0, 1.0f, wx, wy);
+    }
+    EXPECT_EQ(gun.Next()->body->GetPosition().z, 0.0f);
+    EXPECT_FLOAT_EQ(gun.Current()->body->GetPosition().z, 0.5f * g_Water.GetHeight(32, 32));
+    scene.launcher = nullptr;
+    scene.FloatOnWater(*gun.Next(), 16.0, 1.0f, wx, wy);
+    EXPECT_FLOAT_EQ(gun.Next()->body->GetPosition().z, 0.5f * g_Water.GetHeight(32, 32));
+}
+
 TEST_F(FloatTest, TheSwayTorqueCountsAtMost30MillisecondsAndStillBubblesStayFinite)
 {
     for (double dt : {30.0, 100.0}) {
