@@ -5,11 +5,14 @@
 //   sceneshot shot RUNDIR OUT.ppm   (RUNDIR holds the generated data/)
 //   sceneshot screens RUNDIR OUT.ppm
 //   sceneshot bubbles RUNDIR OUT.ppm (the bubble visuals, full size)
+//   sceneshot water RUNDIR WATER.ppm COVER.ppm (the pool, a fish and the
+//     dragonfly drawn by the scene; then the fade cover at half over it)
 //   sceneshot compare A.ppm B.ppm   (exit 1 when they differ beyond the tolerance)
 // Run the shot where a display is (CI: under Xvfb with SDL_VIDEODRIVER=x11).
 #include "BubbleShot.h"
 #include "PictureCompare.h"
 #include "ShotContext.h"
+#include "WaterShot.h"
 #include "PpmPicture.h"
 #include "app/scene/GResources.h"
 #include "app/screens/GClosingWnd.h"
@@ -114,27 +117,7 @@ void DrawTexture(OGLRenderer& renderer, OCamera& camera, const OPtr<OTexture>& t
 
 PpmPicture Reduce(const PpmPicture& full)
 {
-    PpmPicture small;
-    small.width = full.width / REDUCTION;
-    small.height = full.height / REDUCTION;
-    small.rgb.resize(static_cast<size_t>(small.width) * small.height * 3);
-    for (int y = 0; y < small.height; ++y) {
-        for (int x = 0; x < small.width; ++x) {
-            for (int c = 0; c < 3; ++c) {
-                int sum = 0;
-                for (int dy = 0; dy < REDUCTION; ++dy) {
-                    for (int dx = 0; dx < REDUCTION; ++dx) {
-                        const size_t at = (static_cast<size_t>(y * REDUCTION + dy) * full.width
-                                              + static_cast<size_t>(x * REDUCTION + dx)) * 3 + c;
-                        sum += full.rgb[at];
-                    }
-                }
-                small.rgb[(static_cast<size_t>(y) * small.width + x) * 3 + c] =
-                    static_cast<unsigned char>(sum / (REDUCTION * REDUCTION));
-            }
-        }
-    }
-    return small;
+    return full.Reduced(REDUCTION);
 }
 
 PpmPicture ReadFrame()
@@ -276,10 +259,14 @@ int main(int argc, char** argv)
     if (mode == "bubbles" && argc == 4) {
         return BubbleShot(argv[2], argv[3]);
     }
+    if (mode == "water" && argc == 5) {
+        return WaterShot(argv[2], argv[3], argv[4]);
+    }
     if (mode == "compare" && argc == 4) {
         return ComparePictureFiles("sceneshot", argv[2], argv[3]);
     }
     std::fprintf(stderr, "usage: sceneshot shot RUNDIR OUT.ppm | sceneshot screens RUNDIR OUT.ppm | "
-                         "sceneshot bubbles RUNDIR OUT.ppm | sceneshot compare A.ppm B.ppm\n");
+                         "sceneshot bubbles RUNDIR OUT.ppm | sceneshot water RUNDIR WATER.ppm COVER.ppm | "
+                         "sceneshot compare A.ppm B.ppm\n");
     return 2;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 class OGLRenderer;
+struct OVideoBuffer;
 
 // The real window a picture is drawn in.
 class ShotWindow : public OWindow {
@@ -17,3 +18,7 @@ public:
 // renderer; false said on stderr.
 [[nodiscard]] bool OpenShot(const std::string& runDir, const char* title, ShotWindow& window, OGLRenderer& renderer,
     int width, int height);
+// Enters the run folder and shows the window of width × height made for the
+// request, without a renderer; false said on stderr.
+[[nodiscard]] bool EnterShotWindow(const std::string& runDir, const char* title, ShotWindow& window,
+    const OVideoBuffer& request, int width, int height);
