@@ -220,6 +220,12 @@ private:
     bool WaterCell(const OVector3& at, unsigned& i, unsigned& j) const;
     void DrawSnapshot();
     void DrawScenePasses(ODepthTest& depth);
+    // The launcher's next bubble on the flower, with its shell.
+    void DrawNextBubble();
+    // Every dot but the first, while the line and the launcher's bubble show.
+    void DrawAimingDots();
+    // The game cursor takes the colour of the launcher's bubble.
+    void TintGameCursor();
     void CaptureSnapshot();
     // The water's reflection map, once per process with the renderer.
     static void LoadReflection();

@@ -65,31 +65,3 @@ long PpmPicture::CountDiffering(const PpmPicture& other, int tolerance) const
     }
     return differing;
 }
-
-PpmPicture PpmPicture::Reduced(int factor) const
-{
-    if (factor <= 1) {
-        return *this;
-    }
-    PpmPicture small;
-    small.width = width / factor;
-    small.height = height / factor;
-    small.rgb.resize(static_cast<size_t>(small.width) * static_cast<size_t>(small.height) * 3);
-    for (int y = 0; y < small.height; ++y) {
-        for (int x = 0; x < small.width; ++x) {
-            for (size_t c = 0; c < 3; ++c) {
-                int sum = 0;
-                for (int dy = 0; dy < factor; ++dy) {
-                    for (int dx = 0; dx < factor; ++dx) {
-                        const size_t at = (static_cast<size_t>(y * factor + dy) * static_cast<size_t>(width)
-                                              + static_cast<size_t>(x * factor + dx)) * 3 + c;
-                        sum += rgb[at];
-                    }
-                }
-                small.rgb[(static_cast<size_t>(y) * static_cast<size_t>(small.width) + static_cast<size_t>(x)) * 3 + c] =
-                    static_cast<unsigned char>(sum / (factor * factor));
-            }
-        }
-    }
-    return small;
-}

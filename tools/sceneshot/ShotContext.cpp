@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 
-bool EnterShotWindow(const std::string& runDir, const char* title, ShotWindow& window, const OVideoBuffer& request,
+bool OpenShotWindow(const std::string& runDir, const char* title, ShotWindow& window, const OVideoBuffer& request,
     int width, int height)
 {
     std::error_code error;
@@ -31,7 +31,7 @@ bool OpenShot(const std::string& runDir, const char* title, ShotWindow& window, 
     OVideoBuffer request;
     request.colorBits = 24;
     request.depthBits = 24;
-    if (!EnterShotWindow(runDir, title, window, request, width, height)) {
+    if (!OpenShotWindow(runDir, title, window, request, width, height)) {
         return false;
     }
     if (!renderer.Open(&window, &request)) {
@@ -39,4 +39,29 @@ bool OpenShot(const std::string& runDir, const char* title, ShotWindow& window, 
         return false;
     }
     return true;
+}
+
+PpmPicture ReducePicture(const PpmPicture& full, int factor)
+{
+    PpmPicture small;
+    small.width = full.width / factor;
+    small.height = full.height / factor;
+    small.rgb.resize(static_cast<size_t>(small.width) * small.height * 3);
+    for (int y = 0; y < small.height; ++y) {
+        for (int x = 0; x < small.width; ++x) {
+            for (int c = 0; c < 3; ++c) {
+                int sum = 0;
+                for (int dy = 0; dy < factor; ++dy) {
+                    for (int dx = 0; dx < factor; ++dx) {
+                        const size_t at = (static_cast<size_t>(y * factor + dy) * full.width
+                                              + static_cast<size_t>(x * factor + dx)) * 3 + c;
+                        sum += full.rgb[at];
+                    }
+                }
+                small.rgb[(static_cast<size_t>(y) * small.width + x) * 3 + c] =
+                    static_cast<unsigned char>(sum / (factor * factor));
+            }
+        }
+    }
+    return small;
 }

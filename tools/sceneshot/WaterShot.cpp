@@ -36,7 +36,7 @@ public:
     {
         glFinish();
         glReadBuffer(g_FrameBufferFormat.doubleBuffered != 0 ? GL_BACK : GL_FRONT);
-        frame = PpmPicture::ReadFrameBuffer(0, 0, WIDTH, HEIGHT).Reduced(REDUCTION);
+        frame = ReducePicture(PpmPicture::ReadFrameBuffer(0, 0, WIDTH, HEIGHT), REDUCTION);
         OGLRenderer::Present(wait);
     }
     PpmPicture frame;
@@ -107,7 +107,7 @@ int WaterShot(const std::string& runDir, const std::string& waterOut, const std:
     const std::string waterPath = std::filesystem::absolute(waterOut).string();
     const std::string coverPath = std::filesystem::absolute(coverOut).string();
     ShotWindow window;
-    if (!EnterShotWindow(runDir, "Glimmerdeep water", window, GVisualSpace::RendererRequest(), WIDTH, HEIGHT)) {
+    if (!OpenShotWindow(runDir, "Glimmerdeep water", window, GVisualSpace::RendererRequest(), WIDTH, HEIGHT)) {
         return 2;
     }
     // g_Water read the caustics where the process started; a water made
