@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/scene/GVDragonFly.h"
 #include "app/scene/GVFish.h"
 #include "app/scene/GVFog.h"
 #include "app/visuals/GVBonusBar.h"
@@ -84,6 +85,15 @@ public:
     // The water cell under a point for a pool wx × wy; none off every int.
     std::optional<std::pair<int, int>> WaterCellOf(double x, double y, double wx, double wy) const;
 
+    // When the dragonfly takes off and where to: up to ten bubbles, then a
+    // far corner until the counter has passed 100.
+    void DragonFlyTakeOff();
+    // One of the grid's Normal non-rock bubbles when there are more than
+    // five, otherwise -1.
+    int ChooseLandingCell() const;
+    // (±m, ±m, 0) with m = max(field width, field height) + 5, never on an axis.
+    OVector3 FarCorner() const;
+
     // One step of a banner's scale animation.
     void AnimateBanner(OText& text, double& scale, double& step, double dt);
 
@@ -140,7 +150,7 @@ public:
     void SplashAt(double x, double y, double amount) override;
     // Adds fish below the field or marks the first ones as leaving.
     void SetFishCount(int n) override;
-    void SetSceneParam(int chance) override { burstChance = chance; }
+    void SetSceneParam(int chance) override { dragonfly.burstChance = chance; }
 
     std::unique_ptr<GIVBubble> CreateBubbleVisual(int kind) override;
     std::unique_ptr<GIVGun> CreateGunVisual() override;
@@ -153,6 +163,7 @@ public:
     OGroupModel backgroundModel;
     OGroupModel flowerModel;
     OGroupModel menuModel;
+    GVDragonFly dragonfly;
     std::vector<OPtr<GVFish>> fish;
     OLight lightA{0};
     OLight lightB{0};
@@ -183,13 +194,14 @@ public:
     GVTryLeft* tryLeft = nullptr;
     // How far the pointer has run round the border, 0 to 4.
     signed char borderGesture = 0;
-    // The dragonfly's burst chance per mille, until the dragonfly holds it.
-    int burstChance = 1000;
     // Kept for the whole process, not reset by a level set-up.
     bool soundStarted = false;
     int soundCountdown = 0;
     OVector3 flowerSpin;
     OVector3 menuSpin;
+    // Dragonfly take-offs since it last came back from a far corner.
+    int takeOffCounter = 0;
+    bool flownAway = false;
     // After the lists: its icons leave the list of bubble visuals as it goes.
     GVBonusBar bonusBar;
 
@@ -198,10 +210,19 @@ private:
     bool AboveLauncher(const GVector2& p) const;
     void ShowHintUnder(const GVector2& p);
     void ChaseDragonFly(const GVector2& p);
+    const GVBubble* DragonFlyGoal(int k) const;
+    // One unit above v, landing on one of the grid's bubbles when it may.
+    void FlyToBubble(const GVBubble& v);
     // The water cell under the point; false outside the grid.
     bool WaterCell(const OVector3& at, unsigned& i, unsigned& j) const;
     void DrawSnapshot();
     void DrawScenePasses(ODepthTest& depth);
+    // The launcher's next bubble on the flower, with its shell.
+    void DrawNextBubble();
+    // Every dot but the first, while the line and the launcher's bubble show.
+    void DrawAimingDots();
+    // The game cursor takes the colour of the launcher's bubble.
+    void TintGameCursor();
     void CaptureSnapshot();
     // The water's reflection map, once per process with the renderer.
     static void LoadReflection();

@@ -4,9 +4,12 @@
 #include "app/scene/GResources.h"
 #include "app/scene/GVWater.h"
 #include "app/visuals/GVBubble.h"
+#include "app/visuals/GVGun.h"
+#include "app/visuals/GVPath.h"
 #include "app/visuals/GVScore.h"
 #include "core/OWindow.h"
 #include "game/GBonusID.h"
+#include "game/GColor4.h"
 #include "render/ODepthTest.h"
 #include "render/OGLRenderer.h"
 #include "render/OScissorTest.h"
@@ -26,14 +29,23 @@ const OVector3 MENU_OFFSET(3.5f, -0.7f, -1.1f);
 constexpr unsigned SCENE_TEXTURE_LOW = 3;
 constexpr unsigned SCENE_TEXTURE_HIGH = 1;
 constexpr int CAPTURE_COLOUR = 2;
+constexpr float R = static_cast<float>(GVBubble::R);
+// Where the next bubble waits, in the flower's frame.
+const OVector3 NEXT_ON_FLOWER(R, 2.4f * R, -0.3f * R);
+constexpr float CURSOR_GLOW = 1.6f;
+// The hint is centred by a fixed advance per character.
+constexpr float HINT_ADVANCE = 0.6f * 20.0f;
+constexpr float HINT_Y = 3.0f;
 
 // Shells go on the bonus bubbles whose model carries no picture of its own.
-bool HasShell(int kind)
+// The finish-level bubble shows one only while it waits on the flower.
+bool HasShell(int kind, bool onFlower)
 {
-    return kind != BONUS_PLAIN && kind != BONUS_FINISH_LEVEL && kind != BONUS_TIMER_BOMB &&
+    return kind != BONUS_PLAIN && (onFlower || kind != BONUS_FINISH_LEVEL) && kind != BONUS_TIMER_BOMB &&
         kind != BONUS_SUPERMAN && kind != BONUS_ROCK;
 }
 
+// The one shared shell, borrowed by every bubble that draws one.
 void DrawShell(const O3D& body, float scale)
 {
     const OPtr<OModel> shell = g_Resources.GetModel(GResources::MODEL_ENVIRONMENT_SHELL);
@@ -46,6 +58,14 @@ void DrawShell(const O3D& body, float scale)
     }
     shell->SetScale(scale);
     shell->Draw();
+}
+
+void ResetShellScale()
+{
+    const OPtr<OModel> shell = g_Resources.GetModel(GResources::MODEL_ENVIRONMENT_SHELL);
+    if (shell.Get() != nullptr) {
+        shell->SetScale(R);
+    }
 }
 } // namespace
 
@@ -99,6 +119,7 @@ void GVisualSpace::Draw(bool capture)
         const float sy = static_cast<float>(vh - my) * SCREEN_HEIGHT / static_cast<float>(vh);
         if (ui == nullptr) {
             gameCursor.SetPosition(OVector3(sx, sy, 0.0f));
+            TintGameCursor();
             gameCursor.Draw();
         } else {
             if (OMaterial* material = screenCursor.GetMaterial(0)) {
@@ -173,8 +194,9 @@ void GVisualSpace::DrawScenePasses(ODepthTest& depth)
             one->Draw();
         }
     }
+    DrawNextBubble();
     for (GVBubble* bubble : bubbleVisuals) {
-        if (bubble->body && bubble->body->active != 0 && HasShell(bubble->kind)) {
+        if (bubble->body && bubble->body->active != 0 && HasShell(bubble->kind, false)) {
             DrawShell(*bubble->body, static_cast<float>(bubble->size));
         }
     }
@@ -184,6 +206,8 @@ void GVisualSpace::DrawScenePasses(ODepthTest& depth)
             bubble->shine->Draw();
         }
     }
+    dragonfly.Draw();
+    DrawAimingDots();
     depth.Disable();
     for (GVScore* score : scoreTexts) {
         score->Draw();
@@ -194,9 +218,67 @@ void GVisualSpace::DrawScenePasses(ODepthTest& depth)
     if (levelBanner.active != 0) {
         levelBanner.Draw();
     }
+    if (bonusBar.hint.active != 0) {
+        int x = 0;
+        int y = 0;
+        int w = 0;
+        int h = 0;
+        camera.GetViewport(x, y, w, h);
+        const auto n = static_cast<float>(bonusBar.hint.GetLength());
+        bonusBar.hint.SetPosition(OVector3((static_cast<float>(w) - n * HINT_ADVANCE) * 0.5f, HINT_Y, 0.0f));
+        bonusBar.hint.Draw();
+    }
     if (messageBanner.active != 0) {
         messageBanner.Draw();
     }
+}
+
+void GVisualSpace::DrawNextBubble()
+{
+    GVBubble* next = launcher != nullptr && launcher->visible ? launcher->Next() : nullptr;
+    if (next == nullptr || !next->body) {
+        return;
+    }
+    // While recharging the hop moves it.
+    if (launcher->reloadState != GIVGun::RELOAD_RECHARGING) {
+        next->body->SetPosition(flowerModel.frame.TransformPoint(NEXT_ON_FLOWER));
+    }
+    if (next->kind == BONUS_PLAIN) {
+        next->body->FaceCamera(camera, 0);
+    }
+    next->body->Draw();
+    if (next->body->active != 0 && HasShell(next->kind, true)) {
+        DrawShell(*next->body, static_cast<float>(GVGun::NEXT_SIZE));
+        ResetShellScale();
+    }
+}
+
+void GVisualSpace::DrawAimingDots()
+{
+    if (aimingLine == nullptr || !aimingLine->active || launcher == nullptr || !launcher->visible) {
+        return;
+    }
+    const GVBubble* current = launcher->Current();
+    if (current == nullptr || !current->body || current->body->active == 0) {
+        return;
+    }
+    // The first dot sits inside the launcher's bubble.
+    for (size_t i = aimingLine->dots.size(); i-- > 1;) {
+        aimingLine->dots[i]->FaceCamera(camera, 0);
+        aimingLine->dots[i]->Draw();
+    }
+}
+
+void GVisualSpace::TintGameCursor()
+{
+    OMaterial* material = launcher != nullptr ? gameCursor.GetMaterial(0) : nullptr;
+    if (material == nullptr) {
+        return;
+    }
+    const GColor4& c = g_ColourTable[ColourTableIndex(launcher->currentColour)];
+    material->ambient = OVector4(CURSOR_GLOW * c.r, CURSOR_GLOW * c.g, CURSOR_GLOW * c.b, 1.0f);
+    material->diffuse = OVector4(1.0f, 1.0f, 1.0f, 1.0f);
+    material->specular = OVector4(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 void GVisualSpace::CaptureSnapshot()

@@ -136,10 +136,6 @@ void GVisualSpace::ShowHintUnder(const GVector2& p)
     }
 }
 
-// The dragonfly flees a pointer that comes near it; until the scene has a
-// dragonfly there is nothing to chase.
-void GVisualSpace::ChaseDragonFly(const GVector2&) {}
-
 void GVisualSpace::ShowMenuFrame(int frame)
 {
     static constexpr float OFFSETS[3] = {FRAME_NORMAL, FRAME_HOVER, FRAME_PRESSED};

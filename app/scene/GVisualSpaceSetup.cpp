@@ -86,12 +86,13 @@ void SetupLight(OLight& light, int index, float ambient, float ambientAlpha)
 void GVisualSpace::SetupLevel(GGame* g, int w, int h, bool isArcade)
 {
     // The level is built behind the cover; a second set-up in a row leaves
-    // the running fade alone. The snapshot comes with the drawing, the
-    // dragonfly's reset with the dragonfly.
+    // the running fade alone.
     if (fadeCover.active == 0) {
         Draw(true);
         fadeCover.SetMode(GVFog::MODE_FADE_OUT);
     }
+    dragonfly.game = g;
+    dragonfly.landingCell = -1;
     SetupLevelVisuals(g, w, h, isArcade);
 }
 
@@ -117,7 +118,11 @@ void GVisualSpace::SetupLevelVisuals(GGame* g, int w, int h, bool isArcade)
     MakeCursor(gameCursor, GResources::TEXTURE_CURSOR, cursorBlend);
     MakeCursor(screenCursor, GResources::TEXTURE_SCREEN_CURSOR, cursorBlend);
     arcade = isArcade;
-    // The dragonfly's corner comes with the dragonfly.
+    // Outside the field, so that it flies in at the first update.
+    dragonfly.CloneFrom(g_Resources.GetModel(GResources::MODEL_DRAGONFLY).Get());
+    dragonfly.SetPosition(FarCorner());
+    dragonfly.restTimer = -1.0;
+    dragonfly.state = GVDragonFly::STATE_RESTING;
     SetFishCount(fishCount);
     for (const OPtr<GVFish>& f : fish) {
         const float heading[2] = {-f->drift.x, -f->drift.y};

@@ -3,6 +3,9 @@
 
 #include "app/scene/GVWater.h"
 #include "app/visuals/GVBubble.h"
+#include "app/visuals/GVGun.h"
+#include "app/visuals/GVPath.h"
+#include "app/visuals/GVTryLeft.h"
 #include "core/OSound.h"
 #include "game/GGridConstants.h"
 #include "game/GRandomInt.h"
@@ -25,13 +28,18 @@ constexpr float BACKGROUND_TIME_SCALE = 0.25f;
 constexpr float SOURCE_PULL = -300.0f;
 constexpr double FIELD_MARGIN_X = 2.3;
 constexpr double FIELD_MARGIN_Y = 3.55;
+
+// The pool's side along a field side of n cells.
+float PoolSide(int n, double margin)
+{
+    return static_cast<float>((n + margin) * g_GridDistance);
+}
 } // namespace
 
 bool GVisualSpace::WaterCell(const OVector3& at, unsigned& i, unsigned& j) const
 {
-    const double d = g_GridDistance;
-    const double wx = static_cast<float>((fieldWidth + FIELD_MARGIN_X) * d);
-    const double wy = static_cast<float>((fieldHeight + FIELD_MARGIN_Y) * d);
+    const double wx = PoolSide(fieldWidth, FIELD_MARGIN_X);
+    const double wy = PoolSide(fieldHeight, FIELD_MARGIN_Y);
     const std::optional<int> ci = GVWater::CellIndex((at.x + wx / 2.0) / wx * waterColumns);
     const std::optional<int> cj = GVWater::CellIndex((at.y + wy / 2.0) / wy * waterRows);
     if (!ci || !cj || *ci < 0 || *cj < 0 || *ci >= waterColumns || *cj >= waterRows) {
@@ -66,7 +74,29 @@ void GVisualSpace::Update(double dt)
         }
     }
 
+    GVBubble* current = launcher != nullptr ? launcher->Current() : nullptr;
+    if (current != nullptr) {
+        current->SetDepth(0.0);
+        if (aimingLine != nullptr) {
+            aimingLine->SetColor(current->colour);
+        }
+    }
+    if (tryLeft != nullptr) {
+        for (const auto& bubble : tryLeft->bubbles) {
+            bubble->SetDepth(0.0);
+        }
+    }
+
     const float decay = std::exp(-FLOAT_DECAY * static_cast<float>(dt));
+    const float wx = PoolSide(fieldWidth, FIELD_MARGIN_X);
+    const float wy = PoolSide(fieldHeight, FIELD_MARGIN_Y);
+    for (GVBubble* bubble : bubbleVisuals) {
+        FloatOnWater(*bubble, dt, decay, wx, wy);
+    }
+    if (current != nullptr) {
+        FloatOnWater(*current, dt, decay, wx, wy);
+    }
+
     const float torqueDt = static_cast<float>(std::min(dt, TORQUE_DT_CAP));
     const auto fdt = static_cast<float>(dt);
     unsigned i = 0;
@@ -90,11 +120,15 @@ void GVisualSpace::Update(double dt)
 
     g_Water.Update(fdt);
     flowerModel.Update(FLOWER_TIME_SCALE * fdt);
+    dragonfly.Update(fdt);
+    DragonFlyTakeOff();
 
     UpdateFish(fdt);
     if (backgroundModel.active != 0) {
         backgroundModel.Update(fdt * BACKGROUND_TIME_SCALE);
     }
+
+    bonusBar.Update(dt);
 
     if (messageTime > 0.0) {
         messageTime -= dt;
@@ -106,6 +140,10 @@ void GVisualSpace::Update(double dt)
     if (!arcade && waterColumns >= 4) {
         g_Water.Disturb(3, 3, 0.0f, SOURCE_PULL);
         g_Water.Disturb(static_cast<unsigned>(waterColumns - 4), 4, 0.0f, SOURCE_PULL);
+    }
+
+    if (aimingLine != nullptr && aimingLine->active) {
+        aimingLine->Update(dt);
     }
 
     AnimateBanner(levelBanner, bannerScale, bannerStep, dt);

@@ -4,6 +4,8 @@
 #include "FakeSurface.h"
 #include "RecordingGL.h"
 #include "app/visuals/GCreateBubbleVisual.h"
+#include "app/visuals/GVGun.h"
+#include "app/visuals/GVPath.h"
 #include "game/GBonusID.h"
 #include "render/OPixelFormat.h"
 
@@ -127,6 +129,8 @@ protected:
     static constexpr float MARK_MENU = 0.0456f;
     static constexpr float MARK_SHELL = 0.0567f;
     static constexpr float MARK_FINISH = 0.0678f;
+    static constexpr float MARK_DOT = 0.0789f;
+    static constexpr float MARK_FIRST_DOT = 0.0891f;
 
     BlankDisplay display;
     SurfaceWindow window;
@@ -263,4 +267,133 @@ TEST_F(SceneDrawTest, TheGameCursorFollowsTheMouseInScreenSpace)
     // (128 × 1024 / 512, (384 − 96) × 768 / 384)
     EXPECT_FLOAT_EQ(scene->gameCursor.GetPosition().x, 256.0f);
     EXPECT_FLOAT_EQ(scene->gameCursor.GetPosition().y, 576.0f);
+}
+
+namespace {
+// The strategy level with a visible launcher: a plain blue bubble in it and
+// next on the flower a bubble of the kind asked for.
+class LauncherDrawTest : public SceneDrawTest {
+protected:
+    void Load(int nextKind)
+    {
+        scene->ResetScene();
+        gun.Init();
+        gun.AddToScene();
+        gun.SetCurrent(0, BONUS_PLAIN);
+        gun.SetNext(1, nextKind);
+        gun.SetVisible(true);
+        Mark(*gun.Next()->body, MARK_FINISH);
+    }
+    ~LauncherDrawTest() override
+    {
+        scene->ResetScene();
+        ResetShell();
+    }
+    void ResetShell() const { shell->SetScale(1.0f); }
+
+    GVGun gun;
+};
+} // namespace
+
+TEST_F(LauncherDrawTest, TheNextBubbleWaitsOnTheFlowerAndAFinishLevelOneGetsItsShell)
+{
+    Load(BONUS_FINISH_LEVEL);
+    scene->flowerModel.RotateZ(0.5f);
+    shell->SetScale(3.0f);
+    RecordingGL::Clear();
+    scene->Draw(false);
+    std::vector<int> counts;
+    const std::vector<float> order =
+        MarkerOrder(RecordingGL::Take(), {MARK_FLOWER, MARK_FINISH, MARK_SHELL}, &counts);
+    EXPECT_EQ(order, (std::vector<float>{MARK_FLOWER, MARK_FINISH, MARK_SHELL}));
+    EXPECT_EQ(counts[2], 1) << "the flower's finish-level bubble has a shell";
+    EXPECT_FLOAT_EQ(shell->GetAxis(0).Length(), 1.0f) << "the shared shell is given back at R";
+    const OVector3 expected = scene->flowerModel.frame.TransformPoint(OVector3(1.0f, 2.4f, -0.3f));
+    EXPECT_FLOAT_EQ((gun.Next()->body->GetPosition() - expected).Length(), 0.0f);
+
+    // Hopping onto the launcher, it keeps the place the hop gave it.
+    gun.reloadState = GIVGun::RELOAD_RECHARGING;
+    gun.Next()->body->SetPosition(OVector3(-4.0f, 5.0f, 0.0f));
+    scene->Draw(false);
+    EXPECT_EQ(gun.Next()->body->GetPosition(), OVector3(-4.0f, 5.0f, 0.0f));
+}
+
+TEST_F(LauncherDrawTest, NoShellForKindsWithTheirOwnPicture)
+{
+    for (const int kind : {BONUS_PLAIN, BONUS_TIMER_BOMB, BONUS_SUPERMAN, BONUS_REMOVE_LINE}) {
+        Load(kind);
+        RecordingGL::Clear();
+        scene->Draw(false);
+        std::vector<int> counts;
+        MarkerOrder(RecordingGL::Take(), {MARK_FINISH, MARK_SHELL}, &counts);
+        EXPECT_GT(counts[0], 0) << kind;
+        EXPECT_EQ(counts[1], kind == BONUS_REMOVE_LINE ? 1 : 0) << kind;
+    }
+}
+
+TEST_F(LauncherDrawTest, TheAimingDotsDrawFromTheLastDownToTheSecond)
+{
+    Load(BONUS_PLAIN);
+    GVPath line;
+    // The line's ghost bubble asks the scene for its visual.
+    g_VisualSpace = scene.get();
+    line.Init(nullptr, 0.0, 20.0);
+    g_VisualSpace = nullptr;
+    line.AttachToScene();
+    line.active = true;
+    for (int i = 0; i < 4; ++i) {
+        line.dots[static_cast<size_t>(i)]->active = 1;
+        line.dots[static_cast<size_t>(i)]->GetMaterial(0)->ambient =
+            OVector4(i == 0 ? MARK_FIRST_DOT : MARK_DOT + 0.001f * static_cast<float>(i), 0.0f, 0.0f, 1.0f);
+    }
+    const std::vector<float> markers = {MARK_FIRST_DOT, MARK_DOT + 0.003f, MARK_DOT + 0.002f, MARK_DOT + 0.001f};
+    RecordingGL::Clear();
+    scene->Draw(false);
+    std::vector<int> counts;
+    const std::vector<float> order = MarkerOrder(RecordingGL::Take(), markers, &counts);
+    EXPECT_EQ(order, (std::vector<float>{MARK_DOT + 0.003f, MARK_DOT + 0.002f, MARK_DOT + 0.001f}));
+    EXPECT_EQ(counts[0], 0) << "the first dot is never drawn";
+
+    // No dots while the launcher's bubble is hidden, nor with the line off.
+    for (const bool lineOn : {true, false}) {
+        line.active = lineOn;
+        gun.Current()->body->active = lineOn ? 0 : 1;
+        RecordingGL::Clear();
+        scene->Draw(false);
+        EXPECT_TRUE(MarkerOrder(RecordingGL::Take(), markers).empty()) << lineOn;
+    }
+    scene->SetPath(nullptr);
+}
+
+TEST_F(LauncherDrawTest, TheGameCursorTakesTheLaunchersColour)
+{
+    Load(BONUS_PLAIN);
+    const struct {
+        int colour;
+        OVector4 ambient;
+    } cases[] = {{2, OVector4(1.6f * 0.15625f, 1.6f * 0.78125f, 1.6f * 0.15625f, 1.0f)},
+        {13, OVector4(1.6f, 1.6f, 1.6f, 1.0f)}, {14, OVector4(0.0f, 0.0f, 0.0f, 1.0f)},
+        // Codes the table lacks read its first entry.
+        {9, OVector4(0.0f, 0.0f, 1.6f, 1.0f)}, {-3, OVector4(0.0f, 0.0f, 1.6f, 1.0f)}};
+    const OMaterial* material = scene->gameCursor.GetMaterial(0);
+    ASSERT_NE(material, nullptr);
+    for (const auto& c : cases) {
+        gun.currentColour = c.colour;
+        scene->Draw(false);
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_FLOAT_EQ(material->ambient[k], c.ambient[k]) << c.colour << " " << k;
+            EXPECT_FLOAT_EQ(material->diffuse[k], 1.0f);
+        }
+    }
+}
+
+TEST_F(SceneDrawTest, TheBonusHintIsCentredByItsLength)
+{
+    scene->bonusBar.ShowHint(BONUS_TIMER_BOMB, 0);
+    const unsigned n = scene->bonusBar.hint.GetLength();
+    ASSERT_GT(n, 0u);
+    RecordingGL::Clear();
+    scene->Draw(false);
+    EXPECT_FLOAT_EQ(scene->bonusBar.hint.GetPosition().x, (1024.0f - static_cast<float>(n) * 12.0f) * 0.5f);
+    EXPECT_FLOAT_EQ(scene->bonusBar.hint.GetPosition().y, 3.0f);
 }

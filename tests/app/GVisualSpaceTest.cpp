@@ -18,12 +18,15 @@
 #include "render/OGLRenderer.h"
 #include "render/OPixelFormat.h"
 #include "render/OScreenMode.h"
+#include "render/OTexture.h"
+#include "render/OTextureLoader.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -180,13 +183,21 @@ TEST_F(SceneTest, ResourcesReleasedAfterTheSceneMakeNoGLCall)
     auto resources = std::make_unique<GResources>();
     fs::current_path(GLIMMER_RUN_DIR);
     const bool loaded = resources->Load();
+    // A texture that has been drawn with holds a GL name.
+    std::unique_ptr<OTexture> texture(LoadTexture("DATA/gr3.tga", 2, true));
     fs::current_path(here);
     ASSERT_TRUE(loaded);
+    ASSERT_NE(texture, nullptr);
+    g_Renderer->SetTexture(texture.get());
+    ASSERT_NE(texture->GetImage(), nullptr);
+    EXPECT_NE(texture->GetImage()->textureName, 0u);
     // With a renderer the display lists were compiled.
     EXPECT_FALSE(RecordingGL::Matching("glNewList").empty());
     scene.reset();
+    EXPECT_EQ(g_Renderer, nullptr);
     RecordingGL::Clear();
     resources.reset();
+    texture.reset();
     EXPECT_EQ(RecordingGL::Calls(), std::vector<std::string>{});
 }
 

@@ -198,10 +198,66 @@ e2e_has_frames() { [ "$(e2e_frames)" -ge "$1" ]; }
 # e2e_wait_frames N [SECONDS]: until N frames are presented (default limit 60 s).
 e2e_wait_frames() { e2e_until "${2:-60}" "no frame $1" e2e_has_frames "$1"; }
 
+# e2e_game_ms: the game's own time so far, in milliseconds: it counts each
+# frame's interval but at most 100 ms of it, so a slow machine runs the intro
+# and the screens' shrinking slower than the wall clock.
+e2e_game_ms() {
+  awk '!/^#/ { if (seen) { d = ($1 - last) / 1e6; t += d > 100 ? 100 : d } last = $1; seen = 1 }
+    END { printf "%d\n", t }' "$E2E_STAMPS"
+}
+
+e2e_game_ms_reached() { [ "$(e2e_game_ms)" -ge "$1" ]; }
+
+# e2e_wait_game_ms MS [SECONDS]: until the game's time has reached MS.
+e2e_wait_game_ms() { e2e_until "${2:-120}" "no game time $1 ms" e2e_game_ms_reached "$1"; }
+
+# e2e_settle [MS]: MS (default 1500) more of the game's time, and a few
+# frames: a screen that was asked to open or close has finished doing so.
+e2e_settle() {
+  local frames
+  frames=$(e2e_frames)
+  e2e_wait_game_ms $(( $(e2e_game_ms) + ${1:-1500} ))
+  e2e_wait_frames $(( frames + 5 ))
+}
+
+# After the intro (3 s and its fade) the game's scene shows.
+E2E_INTRO_MS=4500
+
+# e2e_open_game [SECONDS]: the game started (see e2e_start), its first frame
+# presented, its window found and focused.
+e2e_open_game() {
+  e2e_start "${1:-120}"
+  e2e_wait_frames 1 60
+  e2e_find_window 30
+  e2e_focus
+}
+
+# e2e_open_menu: once the intro is over, Escape opens the main menu; the shot
+# "menu" shows it still, with the pointer parked in the corner, and matches its golden.
+e2e_open_menu() {
+  e2e_wait_game_ms "$E2E_INTRO_MS"
+  e2e_pointer 1010 10
+  e2e_key Escape
+  e2e_settle
+  e2e_shot menu
+  # The opaque panel with its title and seven buttons, none lit.
+  e2e_golden menu menu 340,120,344,500
+}
+
 # e2e_wait_log TEXT [SECONDS]: until the log holds TEXT (default limit 60 s).
 e2e_wait_log() { e2e_until "${2:-60}" "no \"$1\" in the log" e2e_log_has "$1"; }
 
 e2e_log_has() { grep -qF -- "$1" "$E2E_RUN/Report.html" 2> /dev/null; }
+
+# e2e_log_lines: the log as text, one entry a line, without its markup and
+# without the clock in front ("   973> ").
+e2e_log_lines() {
+  sed -e 's/<[^>]*>//g' -e 's/^ *[0-9]*> //' "$E2E_RUN/Report.html" 2> /dev/null
+}
+
+# e2e_log_line TEXT: the log has a line that is exactly TEXT.
+# Not grep -q: stopping early would fail the pipe under pipefail.
+e2e_log_line() { e2e_log_lines | grep -xF -- "$1" > /dev/null; }
 
 e2e_search_window() {
   E2E_WINDOW=$(timeout 10 xdotool search --name '^Glimmerdeep$' 2> /dev/null | tail -n 1 || true)
@@ -235,6 +291,13 @@ e2e_geometry() {
 e2e_click() {
   timeout 10 xdotool mousemove --window "$E2E_WINDOW" "$1" "$2" click "${3:-1}" \
     || e2e_fail "cannot click at $1,$2"
+}
+
+# e2e_pointer X Y: moves the pointer (window coordinates) without a click.
+# The game draws its own cursor and buttons light up under it: shots park
+# the pointer where their crops do not reach.
+e2e_pointer() {
+  timeout 10 xdotool mousemove --window "$E2E_WINDOW" "$1" "$2" || e2e_fail "cannot move the pointer to $1,$2"
 }
 
 # e2e_node SCREEN NODE: sets E2E_NODE_X/Y to where node NODE of screen file
