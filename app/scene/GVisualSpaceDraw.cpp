@@ -262,10 +262,19 @@ void GVisualSpace::DrawAimingDots()
     if (current == nullptr || !current->body || current->body->active == 0) {
         return;
     }
+    // The dots are drawn at 0.4 of their quad; the scale would lengthen
+    // their normals too and light them far past their tint.
+    const OGLFunctions* gl = g_Renderer->GetGL();
+    if (gl != nullptr) {
+        gl->enable(GL_NORMALIZE);
+    }
     // The first dot sits inside the launcher's bubble.
     for (size_t i = aimingLine->dots.size(); i-- > 1;) {
         aimingLine->dots[i]->FaceCamera(camera, 0);
         aimingLine->dots[i]->Draw();
+    }
+    if (gl != nullptr) {
+        gl->disable(GL_NORMALIZE);
     }
 }
 

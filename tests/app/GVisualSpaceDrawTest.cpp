@@ -349,10 +349,20 @@ TEST_F(LauncherDrawTest, TheAimingDotsDrawFromTheLastDownToTheSecond)
     const std::vector<float> markers = {MARK_FIRST_DOT, MARK_DOT + 0.003f, MARK_DOT + 0.002f, MARK_DOT + 0.001f};
     RecordingGL::Clear();
     scene->Draw(false);
+    const std::vector<std::string> calls = RecordingGL::Take();
     std::vector<int> counts;
-    const std::vector<float> order = MarkerOrder(RecordingGL::Take(), markers, &counts);
+    const std::vector<float> order = MarkerOrder(calls, markers, &counts);
     EXPECT_EQ(order, (std::vector<float>{MARK_DOT + 0.003f, MARK_DOT + 0.002f, MARK_DOT + 0.001f}));
     EXPECT_EQ(counts[0], 0) << "the first dot is never drawn";
+    // The scaled dots are lit with normals of unit length, and only they.
+    const auto dot = std::find_if(calls.begin(), calls.end(),
+        [](const std::string& c) { return c.find(Num(MARK_DOT + 0.003f)) != std::string::npos; });
+    const auto on = std::find(calls.begin(), calls.end(), "glEnable(GL_NORMALIZE)");
+    const auto off = std::find(calls.begin(), calls.end(), "glDisable(GL_NORMALIZE)");
+    ASSERT_NE(dot, calls.end());
+    EXPECT_LT(on, dot);
+    EXPECT_LT(dot, off);
+    EXPECT_NE(off, calls.end());
 
     // No dots while the launcher's bubble is hidden, nor with the line off.
     for (const bool lineOn : {true, false}) {

@@ -24,6 +24,12 @@ head -c 15 shot.ppm | grep -q "256 192" || fail "the picture is not reduced 4:1"
 SDL_VIDEODRIVER=x11 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" timeout --kill-after=10 120 \
   xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$tool" bubbles "$run" bubbles.ppm || fail "the bubble shot did not run"
 "$tool" compare bubbles.ppm "$here/sceneshot_bubbles_golden.ppm" || fail "the bubble picture differs from the golden one"
+# A level's HUD: the launcher with both bubbles, an aiming line with two
+# reflections, the tries row, three bonus icons with a hint and the score.
+SDL_VIDEODRIVER=x11 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" timeout --kill-after=10 120 \
+  xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$tool" hud "$run" hud.ppm || fail "the hud shot did not run"
+head -c 15 hud.ppm | grep -q "512 384" || fail "the hud picture is not reduced 2:1"
+"$tool" compare hud.ppm "$here/sceneshot_hud_golden.ppm" || fail "the hud differs from its golden"
 # Without the data nothing is drawn.
 mkdir empty
 if SDL_VIDEODRIVER=x11 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" timeout --kill-after=10 120 \

@@ -5,9 +5,11 @@
 //   sceneshot shot RUNDIR OUT.ppm   (RUNDIR holds the generated data/)
 //   sceneshot screens RUNDIR OUT.ppm
 //   sceneshot bubbles RUNDIR OUT.ppm (the bubble visuals, full size)
+//   sceneshot hud RUNDIR OUT.ppm     (a level's launcher, aiming line, tries, bonus bar and score)
 //   sceneshot compare A.ppm B.ppm   (exit 1 when they differ beyond the tolerance)
 // Run the shot where a display is (CI: under Xvfb with SDL_VIDEODRIVER=x11).
 #include "BubbleShot.h"
+#include "HudShot.h"
 #include "PictureCompare.h"
 #include "ShotContext.h"
 #include "PpmPicture.h"
@@ -112,30 +114,7 @@ void DrawTexture(OGLRenderer& renderer, OCamera& camera, const OPtr<OTexture>& t
     square.Draw();
 }
 
-PpmPicture Reduce(const PpmPicture& full)
-{
-    PpmPicture small;
-    small.width = full.width / REDUCTION;
-    small.height = full.height / REDUCTION;
-    small.rgb.resize(static_cast<size_t>(small.width) * small.height * 3);
-    for (int y = 0; y < small.height; ++y) {
-        for (int x = 0; x < small.width; ++x) {
-            for (int c = 0; c < 3; ++c) {
-                int sum = 0;
-                for (int dy = 0; dy < REDUCTION; ++dy) {
-                    for (int dx = 0; dx < REDUCTION; ++dx) {
-                        const size_t at = (static_cast<size_t>(y * REDUCTION + dy) * full.width
-                                              + static_cast<size_t>(x * REDUCTION + dx)) * 3 + c;
-                        sum += full.rgb[at];
-                    }
-                }
-                small.rgb[(static_cast<size_t>(y) * small.width + x) * 3 + c] =
-                    static_cast<unsigned char>(sum / (REDUCTION * REDUCTION));
-            }
-        }
-    }
-    return small;
-}
+PpmPicture Reduce(const PpmPicture& full) { return ReducePicture(full, REDUCTION); }
 
 PpmPicture ReadFrame()
 {
@@ -276,10 +255,13 @@ int main(int argc, char** argv)
     if (mode == "bubbles" && argc == 4) {
         return BubbleShot(argv[2], argv[3]);
     }
+    if (mode == "hud" && argc == 4) {
+        return HudShot(argv[2], argv[3]);
+    }
     if (mode == "compare" && argc == 4) {
         return ComparePictureFiles("sceneshot", argv[2], argv[3]);
     }
     std::fprintf(stderr, "usage: sceneshot shot RUNDIR OUT.ppm | sceneshot screens RUNDIR OUT.ppm | "
-                         "sceneshot bubbles RUNDIR OUT.ppm | sceneshot compare A.ppm B.ppm\n");
+                         "sceneshot bubbles RUNDIR OUT.ppm | sceneshot hud RUNDIR OUT.ppm | sceneshot compare A.ppm B.ppm\n");
     return 2;
 }

@@ -11,5 +11,7 @@ SDL_VIDEODRIVER=x11 timeout --kill-after=10 120 xvfb-run -a -s "-screen 0 1024x7
 SDL_VIDEODRIVER=x11 timeout --kill-after=10 120 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
   "$build/tools/sceneshot/sceneshot" screens "$build/run" "$here/../sceneshot_screens_golden.ppm"
 SDL_VIDEODRIVER=x11 timeout --kill-after=10 120 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
+  "$build/tools/sceneshot/sceneshot" hud "$build/run" "$here/../sceneshot_hud_golden.ppm"
+SDL_VIDEODRIVER=x11 timeout --kill-after=10 120 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
   "$build/tools/sceneshot/sceneshot" bubbles "$build/run" "$here/../sceneshot_bubbles_golden.ppm"
 echo "wrote $(cd "$here/.." && pwd)/sceneshot_golden.ppm, sceneshot_screens_golden.ppm and sceneshot_bubbles_golden.ppm"
