@@ -190,9 +190,13 @@ void GVWater::Update(float dt)
     }
     double next = phase + static_cast<double>(dt) * waveSpeed;
     if (std::isfinite(next)) {
-        // fmod is exact, and gives the one subtraction's result for a phase below 4π.
+        // fmod is exact: the result of taking off one turn at a time.
         if (next > TWO_PI) {
             next = std::fmod(next, TWO_PI);
+            // Taking off whole turns stops at 2π, never at 0.
+            if (next == 0.0) {
+                next = TWO_PI;
+            }
         } else if (next < 0.0) {
             next = std::fmod(next, TWO_PI) + TWO_PI;
         }
