@@ -215,6 +215,11 @@ void GVisualSpace::DrawScenePasses(ODepthTest& depth)
     for (GVBubble* bubble : bubbleVisuals) {
         bubble->burst.Draw();
     }
+    if (particleStreams.enabled) {
+        for (const std::unique_ptr<GParticle>& emitter : particleStreams.emitters) {
+            emitter->Draw();
+        }
+    }
     if (levelBanner.active != 0) {
         levelBanner.Draw();
     }

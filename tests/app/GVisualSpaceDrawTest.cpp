@@ -269,6 +269,32 @@ TEST_F(SceneDrawTest, TheGameCursorFollowsTheMouseInScreenSpace)
     EXPECT_FLOAT_EQ(scene->gameCursor.GetPosition().y, 576.0f);
 }
 
+TEST_F(SceneDrawTest, TheDragonflyComesAfterTheShellsAndTheStreamsDrawOnlyWhileEnabled)
+{
+    constexpr float MARK_DRAGONFLY = 0.0789f;
+    constexpr float MARK_STREAM = 0.0891f;
+    AddBubble(BONUS_REMOVE_LINE, MARK_BUBBLE);
+    Mark(scene->dragonfly, MARK_DRAGONFLY);
+    for (const auto& emitter : scene->particleStreams.emitters) {
+        emitter->SetState(PARTICLE_TRAVEL);
+        for (int m = 0; m < emitter->GetMaterialCount(); ++m) {
+            emitter->GetMaterial(m)->ambient = OVector4(MARK_STREAM, 0.0f, 0.0f, 1.0f);
+        }
+    }
+    for (const bool enabled : {false, true}) {
+        SCOPED_TRACE(enabled);
+        scene->particleStreams.SetEnabled(enabled);
+        RecordingGL::Clear();
+        scene->Draw(false);
+        std::vector<int> counts;
+        const std::vector<float> order =
+            MarkerOrder(RecordingGL::Take(), {MARK_BUBBLE, MARK_SHELL, MARK_DRAGONFLY, MARK_STREAM}, &counts);
+        EXPECT_EQ(order, enabled ? (std::vector<float>{MARK_BUBBLE, MARK_SHELL, MARK_DRAGONFLY, MARK_STREAM})
+                                 : (std::vector<float>{MARK_BUBBLE, MARK_SHELL, MARK_DRAGONFLY}));
+        EXPECT_EQ(counts[3], enabled ? GVParticleStreams::EMITTERS : 0);
+    }
+}
+
 namespace {
 // The strategy level with a visible launcher: a plain blue bubble in it and
 // next on the flower a bubble of the kind asked for.

@@ -30,6 +30,24 @@ SDL_VIDEODRIVER=x11 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
   xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$tool" hud "$run" hud.ppm || fail "the hud shot did not run"
 head -c 15 hud.ppm | grep -q "512 384" || fail "the hud picture is not reduced 2:1"
 "$tool" compare hud.ppm "$here/sceneshot_hud_golden.ppm" || fail "the hud differs from its golden"
+# The scene's pool over a checker floor with caustics, reflection, a fish and
+# the dragonfly; then the fade cover at half over the same frame as snapshot.
+# Xvfb under load sometimes cannot make a window: that alone is tried again.
+water_shot() {
+  for _ in 1 2 3; do
+    if SDL_VIDEODRIVER=x11 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" timeout --kill-after=10 120 \
+      xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$tool" water "$run" water.ppm cover.ppm 2> water.err; then
+      return 0
+    fi
+    grep -q "no window" water.err || break
+  done
+  cat water.err >&2
+  return 1
+}
+water_shot || fail "the water shot did not run"
+head -c 15 water.ppm | grep -q "512 384" || fail "the water picture is not reduced 2:1"
+"$tool" compare water.ppm "$here/sceneshot_water_golden.ppm" || fail "the water picture differs from the golden one"
+"$tool" compare cover.ppm "$here/sceneshot_cover_golden.ppm" || fail "the cover picture differs from the golden one"
 # Without the data nothing is drawn.
 mkdir empty
 if SDL_VIDEODRIVER=x11 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" timeout --kill-after=10 120 \

@@ -6,12 +6,15 @@
 //   sceneshot screens RUNDIR OUT.ppm
 //   sceneshot bubbles RUNDIR OUT.ppm (the bubble visuals, full size)
 //   sceneshot hud RUNDIR OUT.ppm     (a level's launcher, aiming line, tries, bonus bar and score)
+//   sceneshot water RUNDIR WATER.ppm COVER.ppm (the pool, a fish and the
+//     dragonfly drawn by the scene; then the fade cover at half over it)
 //   sceneshot compare A.ppm B.ppm   (exit 1 when they differ beyond the tolerance)
 // Run the shot where a display is (CI: under Xvfb with SDL_VIDEODRIVER=x11).
 #include "BubbleShot.h"
 #include "HudShot.h"
 #include "PictureCompare.h"
 #include "ShotContext.h"
+#include "WaterShot.h"
 #include "PpmPicture.h"
 #include "app/scene/GResources.h"
 #include "app/screens/GClosingWnd.h"
@@ -258,10 +261,14 @@ int main(int argc, char** argv)
     if (mode == "hud" && argc == 4) {
         return HudShot(argv[2], argv[3]);
     }
+    if (mode == "water" && argc == 5) {
+        return WaterShot(argv[2], argv[3], argv[4]);
+    }
     if (mode == "compare" && argc == 4) {
         return ComparePictureFiles("sceneshot", argv[2], argv[3]);
     }
     std::fprintf(stderr, "usage: sceneshot shot RUNDIR OUT.ppm | sceneshot screens RUNDIR OUT.ppm | "
-                         "sceneshot bubbles RUNDIR OUT.ppm | sceneshot hud RUNDIR OUT.ppm | sceneshot compare A.ppm B.ppm\n");
+                         "sceneshot bubbles RUNDIR OUT.ppm | sceneshot hud RUNDIR OUT.ppm | "
+                         "sceneshot water RUNDIR WATER.ppm COVER.ppm | sceneshot compare A.ppm B.ppm\n");
     return 2;
 }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Makes the golden pictures of sceneshot (resources, screens and bubbles) from the current build:
+# Makes the golden pictures of sceneshot (resources, screens, hud, bubbles, water and cover) from the current build:
 #   tests/tools/golden/make_sceneshot_golden.sh [BUILD]   (default: build)
 # Look at the new picture before committing it.
 set -euo pipefail
@@ -14,4 +14,7 @@ SDL_VIDEODRIVER=x11 timeout --kill-after=10 120 xvfb-run -a -s "-screen 0 1024x7
   "$build/tools/sceneshot/sceneshot" hud "$build/run" "$here/../sceneshot_hud_golden.ppm"
 SDL_VIDEODRIVER=x11 timeout --kill-after=10 120 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
   "$build/tools/sceneshot/sceneshot" bubbles "$build/run" "$here/../sceneshot_bubbles_golden.ppm"
-echo "wrote $(cd "$here/.." && pwd)/sceneshot_golden.ppm, sceneshot_screens_golden.ppm and sceneshot_bubbles_golden.ppm"
+SDL_VIDEODRIVER=x11 timeout --kill-after=10 120 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
+  "$build/tools/sceneshot/sceneshot" water "$build/run" "$here/../sceneshot_water_golden.ppm" \
+  "$here/../sceneshot_cover_golden.ppm"
+echo "wrote $(cd "$here/.." && pwd)/sceneshot_golden.ppm, sceneshot_screens_golden.ppm, sceneshot_hud_golden.ppm, sceneshot_bubbles_golden.ppm, sceneshot_water_golden.ppm and sceneshot_cover_golden.ppm"
