@@ -80,8 +80,11 @@ void GVisualSpace::Draw(bool capture)
     int vw = 0;
     int vh = 0;
     camera.GetViewport(vx, vy, vw, vh);
-    const bool coverActive = fadeCover.active != 0;
-    if (!coverActive) {
+    const bool showSnapshot = fadeCover.active != 0 && !capture && fadeCover.snapshot.Get() != nullptr;
+    // The scene always goes through its own camera: the frame before left the
+    // screen camera on, and a fade-in snapshot taken through that would be
+    // the old picture dimmed, not the new level.
+    if (!showSnapshot) {
         camera.Enable();
     }
     const OVector3 eye = camera.GetPosition();
@@ -93,7 +96,7 @@ void GVisualSpace::Draw(bool capture)
     lightB.Enable();
     ODepthTest depth(DEPTH_LESS, 0);
 
-    if (coverActive && !capture && fadeCover.snapshot.Get() != nullptr) {
+    if (showSnapshot) {
         DrawSnapshot();
         return;
     }

@@ -234,6 +234,35 @@ TEST_F(SceneDrawTest, WhileTheCoverShowsOnlyItsSnapshotIsDrawn)
     EXPECT_EQ(g_ScreenCamera.GetClearFlags(), 0);
 }
 
+TEST_F(SceneDrawTest, UnderTheCoverTheSceneIsDrawnThroughItsOwnCamera)
+{
+    // The frame before showed the snapshot through the screen camera; the
+    // scene drawn next under the cover must not inherit that camera.
+    // Whether the scene camera's projection is loaded before the first call
+    // starting with until (anywhere when until is empty).
+    const auto sceneCameraBefore = [](const std::vector<std::string>& calls, const std::string& until) {
+        const auto starts = [](const std::string& prefix) {
+            return [prefix](const std::string& c) { return c.rfind(prefix, 0) == 0; };
+        };
+        const auto end = until.empty() ? calls.end() : std::find_if(calls.begin(), calls.end(), starts(until));
+        return std::find_if(calls.begin(), end, starts("glFrustum")) != end;
+    };
+    scene->Draw(true);
+    scene->fadeCover.SetMode(GVFog::MODE_FADE_OUT);
+    scene->Draw(false);
+    // The faded-out cover takes the new level's picture for its fade in.
+    RecordingGL::Clear();
+    scene->Draw(true);
+    EXPECT_TRUE(sceneCameraBefore(RecordingGL::Take(), "glCopyTexSubImage2D"));
+
+    // A cover that never got its snapshot lets the live scene through.
+    scene->Draw(false);
+    scene->fadeCover.snapshot = OPtr<OTexture>();
+    RecordingGL::Clear();
+    scene->Draw(false);
+    EXPECT_TRUE(sceneCameraBefore(RecordingGL::Take(), ""));
+}
+
 TEST_F(SceneDrawTest, AViewportOfNothingSkipsTheSnapshotAndTheCursorButPresents)
 {
     scene->Draw(true);
