@@ -33,6 +33,11 @@ GVWater::GVWater() : floorTexture(3, 1), reflectionTexture(3, 1)
     material.flags = (material.flags & ~OMaterial::FLAG_LIT) | OMaterial::FLAG_FRONT | OMaterial::FLAG_BACK;
     material.ambient = OVector4(0.0f, 0.3f, 0.75f, 1.0f);
     material.SetAlpha(0.5f);
+    LoadCaustics();
+}
+
+void GVWater::LoadCaustics()
+{
     if (g_CausticsTexture != nullptr) {
         return;
     }
@@ -190,9 +195,13 @@ void GVWater::Update(float dt)
     }
     double next = phase + static_cast<double>(dt) * waveSpeed;
     if (std::isfinite(next)) {
-        // fmod is exact, and gives the one subtraction's result for a phase below 4π.
+        // fmod is exact: the result of taking off one turn at a time.
         if (next > TWO_PI) {
             next = std::fmod(next, TWO_PI);
+            // Taking off whole turns stops at 2π, never at 0.
+            if (next == 0.0) {
+                next = TWO_PI;
+            }
         } else if (next < 0.0) {
             next = std::fmod(next, TWO_PI) + TWO_PI;
         }

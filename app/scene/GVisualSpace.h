@@ -3,6 +3,7 @@
 #include "app/scene/GVDragonFly.h"
 #include "app/scene/GVFish.h"
 #include "app/scene/GVFog.h"
+#include "app/scene/GVParticleStreams.h"
 #include "app/visuals/GVBonusBar.h"
 #include "core/O3D.h"
 #include "game/GIVisualSpace.h"
@@ -180,6 +181,8 @@ public:
     int waterColumns = 0;
     int waterRows = 0;
     bool visible = true;
+    // Built but never enabled: the game only switches them off.
+    GVParticleStreams particleStreams;
     OText levelBanner;
     OText messageBanner;
     double messageTime = 0.0;

@@ -80,8 +80,11 @@ void GVisualSpace::Draw(bool capture)
     int vw = 0;
     int vh = 0;
     camera.GetViewport(vx, vy, vw, vh);
-    const bool coverActive = fadeCover.active != 0;
-    if (!coverActive) {
+    const bool showSnapshot = fadeCover.active != 0 && !capture && fadeCover.snapshot.Get() != nullptr;
+    // The scene always goes through its own camera: the frame before left the
+    // screen camera on, and a fade-in snapshot taken through that would be
+    // the old picture dimmed, not the new level.
+    if (!showSnapshot) {
         camera.Enable();
     }
     const OVector3 eye = camera.GetPosition();
@@ -93,7 +96,7 @@ void GVisualSpace::Draw(bool capture)
     lightB.Enable();
     ODepthTest depth(DEPTH_LESS, 0);
 
-    if (coverActive && !capture && fadeCover.snapshot.Get() != nullptr) {
+    if (showSnapshot) {
         DrawSnapshot();
         return;
     }
@@ -215,6 +218,11 @@ void GVisualSpace::DrawScenePasses(ODepthTest& depth)
     for (GVBubble* bubble : bubbleVisuals) {
         bubble->burst.Draw();
     }
+    if (particleStreams.enabled) {
+        for (const std::unique_ptr<GParticle>& emitter : particleStreams.emitters) {
+            emitter->Draw();
+        }
+    }
     if (levelBanner.active != 0) {
         levelBanner.Draw();
     }
@@ -262,10 +270,19 @@ void GVisualSpace::DrawAimingDots()
     if (current == nullptr || !current->body || current->body->active == 0) {
         return;
     }
+    // The dots are drawn at 0.4 of their quad; the scale would lengthen
+    // their normals too and light them far past their tint.
+    const OGLFunctions* gl = g_Renderer->GetGL();
+    if (gl != nullptr) {
+        gl->enable(GL_NORMALIZE);
+    }
     // The first dot sits inside the launcher's bubble.
     for (size_t i = aimingLine->dots.size(); i-- > 1;) {
         aimingLine->dots[i]->FaceCamera(camera, 0);
         aimingLine->dots[i]->Draw();
+    }
+    if (gl != nullptr) {
+        gl->disable(GL_NORMALIZE);
     }
 }
 

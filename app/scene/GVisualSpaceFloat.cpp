@@ -3,6 +3,7 @@
 #include "app/scene/GVWater.h"
 #include "app/scene/GVisualSpace.h"
 #include "app/visuals/GVBubble.h"
+#include "app/visuals/GVGun.h"
 #include "core/OMath.h"
 #include "game/GBonusID.h"
 #include "game/GGridConstants.h"
@@ -104,8 +105,9 @@ void GVisualSpace::FloatOnWater(GVBubble& v, double dt, float decay, float wx, f
     const unsigned ri = rest ? static_cast<unsigned>(rest->first) : ~0u;
     const unsigned rj = rest ? static_cast<unsigned>(rest->second) : ~0u;
     const bool floating = v.state == STATE_IDLE || v.state == STATE_FINISHED;
-    // The launcher's next bubble is left out with the launcher's visual.
-    if (floating && b.GetPosition().z == 0.0f) {
+    // The launcher's next bubble waits on the flower, not on the water.
+    const bool onFlower = launcher != nullptr && launcher->Next() == &v;
+    if (floating && !onFlower && b.GetPosition().z == 0.0f) {
         OVector3 p = b.GetPosition();
         p.z = SETTLE_FACTOR * g_Water.GetHeight(ri, rj);
         if (v.kind == BONUS_REMOVE_LINE) {

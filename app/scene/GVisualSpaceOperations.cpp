@@ -130,8 +130,10 @@ void GVisualSpace::ClearBonusIcons() { bonusBar.Clear(); }
 void GVisualSpace::VanishBonusIcons() { bonusBar.VanishAll(); }
 void GVisualSpace::ShowBonusHint(int kind, int colour) { bonusBar.ShowHint(kind, colour); }
 
-// The particle streams are not built yet: stopping them changes nothing.
-void GVisualSpace::StopParticleStreams() {}
+void GVisualSpace::StopParticleStreams()
+{
+    particleStreams.SetEnabled(false);
+}
 
 void GVisualSpace::SplashAt(double x, double y, double amount)
 {
@@ -170,7 +172,6 @@ void GVisualSpace::AddScoreText(GVScore* text)
 
 void GVisualSpace::AttachGun(GVGun* gun)
 {
-    // Placing the particle streams comes with them.
     launcher = gun;
     GVBubble* current = gun ? gun->Current() : nullptr;
     GVBubble* next = gun ? gun->Next() : nullptr;
@@ -178,6 +179,7 @@ void GVisualSpace::AttachGun(GVGun* gun)
         return;
     }
     const OVector3 c = current->body->GetPosition();
+    particleStreams.SetPosition(c.x, c.y);
     bonusBar.SetPosition(BAR_X_PER_FIELD * fieldWidth * g_GridDistance, c.y + BAR_Y_OFFSET * GVBubble::R);
     const OVector3 f = flowerModel.GetPosition();
     next->body->SetPosition(OVector3(f.x + NEXT_DX, f.y + NEXT_DY, f.z + NEXT_DZ * static_cast<float>(GVBubble::R)));
@@ -190,7 +192,7 @@ void GVisualSpace::ResetScene()
     launcher = nullptr;
     aimingLine = nullptr;
     tryLeft = nullptr;
-    StopParticleStreams();
+    particleStreams.SetEnabled(false);
 }
 
 void GVisualSpace::PlaySceneAnimation()

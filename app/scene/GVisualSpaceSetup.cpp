@@ -160,6 +160,7 @@ void GVisualSpace::SetupLevelVisuals(GGame* g, int w, int h, bool isArcade)
 
     g_ScreenCamera.SetProjection(SCREEN_WIDTH, SCREEN_HEIGHT, NEAR_PLANE, FAR_PLANE, false);
     g_ScreenCamera.SetPosition(OVector3(SCREEN_WIDTH / 2.0f, SCREEN_HEIGHT / 2.0f, 100.0f));
+    particleStreams.Init(w, h);
 
     SetupFont(levelBanner, LEVEL_FONT_SIZE);
     levelBanner.SetText("LEVEL ");

@@ -127,6 +127,9 @@ void GVisualSpace::Update(double dt)
     if (backgroundModel.active != 0) {
         backgroundModel.Update(fdt * BACKGROUND_TIME_SCALE);
     }
+    if (particleStreams.enabled) {
+        particleStreams.Update(fdt);
+    }
 
     bonusBar.Update(dt);
 

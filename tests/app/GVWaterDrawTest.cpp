@@ -1,6 +1,7 @@
 #include "app/scene/GVWater.h"
 
 #include "RecordedRenderer.h"
+#include "render/ODepthTest.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,14 @@ TEST_F(WaterDraw, TheFloorIsFlatAndTakesTheBentCoordinatesOnlyWithAPicture)
     water.DrawCaustics();
     EXPECT_EQ(Geometry(), Strips(true, true)) << Dump(RecordingGL::Calls());
     EXPECT_TRUE(ContainsRun(RecordingGL::Calls(), {"glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE)"}))
+        << Dump(RecordingGL::Calls());
+
+    // Whatever depth test was in force, the floor is drawn through a writing LESS one.
+    ODepthTest readOnlyAlways(7, 1);
+    readOnlyAlways.Apply();
+    RecordingGL::Clear();
+    water.DrawCaustics();
+    EXPECT_TRUE(ContainsRun(RecordingGL::Calls(), {"glDepthFunc(GL_LESS)", "glDepthMask(1)"}))
         << Dump(RecordingGL::Calls());
 }
 

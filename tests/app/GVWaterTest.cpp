@@ -221,6 +221,9 @@ TEST_F(Water, ThePhaseStaysWithinATurn)
     };
     const Case cases[] = {
         {TWO_PI_F, 0.003f, 0.0f, TWO_PI_F},
+        // Two whole turns come down to one, not to 0.
+        {TWO_PI_F, 1.0f, static_cast<float>(TWO_PI_F), TWO_PI_F},
+        {0.0, 1.0f, static_cast<float>(2.0 * TWO_PI_F), TWO_PI_F},
         {TWO_PI_F - 0.01, 0.001f, 16.0f, TWO_PI_F - 0.01 + 16.0 * 0.001f - TWO_PI_F},
         {1.0, 0.003f, 1e7f, -1.0},
         {1.0, 0.05f, -100.0f, 1.0 - 100.0 * 0.05f + TWO_PI_F},

@@ -234,6 +234,35 @@ TEST_F(SceneDrawTest, WhileTheCoverShowsOnlyItsSnapshotIsDrawn)
     EXPECT_EQ(g_ScreenCamera.GetClearFlags(), 0);
 }
 
+TEST_F(SceneDrawTest, UnderTheCoverTheSceneIsDrawnThroughItsOwnCamera)
+{
+    // The frame before showed the snapshot through the screen camera; the
+    // scene drawn next under the cover must not inherit that camera.
+    // Whether the scene camera's projection is loaded before the first call
+    // starting with until (anywhere when until is empty).
+    const auto sceneCameraBefore = [](const std::vector<std::string>& calls, const std::string& until) {
+        const auto starts = [](const std::string& prefix) {
+            return [prefix](const std::string& c) { return c.rfind(prefix, 0) == 0; };
+        };
+        const auto end = until.empty() ? calls.end() : std::find_if(calls.begin(), calls.end(), starts(until));
+        return std::find_if(calls.begin(), end, starts("glFrustum")) != end;
+    };
+    scene->Draw(true);
+    scene->fadeCover.SetMode(GVFog::MODE_FADE_OUT);
+    scene->Draw(false);
+    // The faded-out cover takes the new level's picture for its fade in.
+    RecordingGL::Clear();
+    scene->Draw(true);
+    EXPECT_TRUE(sceneCameraBefore(RecordingGL::Take(), "glCopyTexSubImage2D"));
+
+    // A cover that never got its snapshot lets the live scene through.
+    scene->Draw(false);
+    scene->fadeCover.snapshot = OPtr<OTexture>();
+    RecordingGL::Clear();
+    scene->Draw(false);
+    EXPECT_TRUE(sceneCameraBefore(RecordingGL::Take(), ""));
+}
+
 TEST_F(SceneDrawTest, AViewportOfNothingSkipsTheSnapshotAndTheCursorButPresents)
 {
     scene->Draw(true);
@@ -267,6 +296,32 @@ TEST_F(SceneDrawTest, TheGameCursorFollowsTheMouseInScreenSpace)
     // (128 × 1024 / 512, (384 − 96) × 768 / 384)
     EXPECT_FLOAT_EQ(scene->gameCursor.GetPosition().x, 256.0f);
     EXPECT_FLOAT_EQ(scene->gameCursor.GetPosition().y, 576.0f);
+}
+
+TEST_F(SceneDrawTest, TheDragonflyComesAfterTheShellsAndTheStreamsDrawOnlyWhileEnabled)
+{
+    constexpr float MARK_DRAGONFLY = 0.0789f;
+    constexpr float MARK_STREAM = 0.0891f;
+    AddBubble(BONUS_REMOVE_LINE, MARK_BUBBLE);
+    Mark(scene->dragonfly, MARK_DRAGONFLY);
+    for (const auto& emitter : scene->particleStreams.emitters) {
+        emitter->SetState(PARTICLE_TRAVEL);
+        for (int m = 0; m < emitter->GetMaterialCount(); ++m) {
+            emitter->GetMaterial(m)->ambient = OVector4(MARK_STREAM, 0.0f, 0.0f, 1.0f);
+        }
+    }
+    for (const bool enabled : {false, true}) {
+        SCOPED_TRACE(enabled);
+        scene->particleStreams.SetEnabled(enabled);
+        RecordingGL::Clear();
+        scene->Draw(false);
+        std::vector<int> counts;
+        const std::vector<float> order =
+            MarkerOrder(RecordingGL::Take(), {MARK_BUBBLE, MARK_SHELL, MARK_DRAGONFLY, MARK_STREAM}, &counts);
+        EXPECT_EQ(order, enabled ? (std::vector<float>{MARK_BUBBLE, MARK_SHELL, MARK_DRAGONFLY, MARK_STREAM})
+                                 : (std::vector<float>{MARK_BUBBLE, MARK_SHELL, MARK_DRAGONFLY}));
+        EXPECT_EQ(counts[3], enabled ? GVParticleStreams::EMITTERS : 0);
+    }
 }
 
 namespace {
@@ -349,10 +404,20 @@ TEST_F(LauncherDrawTest, TheAimingDotsDrawFromTheLastDownToTheSecond)
     const std::vector<float> markers = {MARK_FIRST_DOT, MARK_DOT + 0.003f, MARK_DOT + 0.002f, MARK_DOT + 0.001f};
     RecordingGL::Clear();
     scene->Draw(false);
+    const std::vector<std::string> calls = RecordingGL::Take();
     std::vector<int> counts;
-    const std::vector<float> order = MarkerOrder(RecordingGL::Take(), markers, &counts);
+    const std::vector<float> order = MarkerOrder(calls, markers, &counts);
     EXPECT_EQ(order, (std::vector<float>{MARK_DOT + 0.003f, MARK_DOT + 0.002f, MARK_DOT + 0.001f}));
     EXPECT_EQ(counts[0], 0) << "the first dot is never drawn";
+    // The scaled dots are lit with normals of unit length, and only they.
+    const auto dot = std::find_if(calls.begin(), calls.end(),
+        [](const std::string& c) { return c.find(Num(MARK_DOT + 0.003f)) != std::string::npos; });
+    const auto on = std::find(calls.begin(), calls.end(), "glEnable(GL_NORMALIZE)");
+    const auto off = std::find(calls.begin(), calls.end(), "glDisable(GL_NORMALIZE)");
+    ASSERT_NE(dot, calls.end());
+    EXPECT_LT(on, dot);
+    EXPECT_LT(dot, off);
+    EXPECT_NE(off, calls.end());
 
     // No dots while the launcher's bubble is hidden, nor with the line off.
     for (const bool lineOn : {true, false}) {

@@ -5,10 +5,12 @@
 #include "app/visuals/GVBubble.h"
 #include "app/visuals/GVGun.h"
 #include "FakeSurface.h"
+#include "GridFixture.h"
 #include "LogCapture.h"
 #include "RecordingGL.h"
 #include "core/OWindow.h"
 #include "game/GBonusID.h"
+#include "game/GBubble.h"
 #include "game/GGame.h"
 #include "game/GGridConstants.h"
 #include "game/GLevelConfig.h"
@@ -719,6 +721,47 @@ TEST_F(FishTest, ABlockedFishSearchesThenStartsOverAndAClearOneKeepsItsPlace)
     EXPECT_TRUE(scene.IsFishPathClear(1, OVector3(-5.0f, 0.0f, 2.0f), OVector3(-4.0f, 1.0f, 2.0f), nullptr, hx, hy));
 }
 
+// Rocks turn a fish where it would end up and half-way there; bubbles do not.
+TEST_F(FishTest, RocksBlockTheLookAheadPointAndTheWayThere)
+{
+    GIVisualSpace* const before = g_VisualSpace;
+    const float pitch = g_GridDistance;
+    g_VisualSpace = &scene;
+    const FixtureField field({".......", "...R...", ".......", "0......"});
+    const GGrid& g = field.grid;
+    int rock = -1;
+    int plain = -1;
+    for (int k = 0; k < g.GetCellCount(); ++k) {
+        if (const GBubble* b = g.Cell(k)) {
+            (b->GetBonusID() == BONUS_ROCK ? rock : plain) = k;
+        }
+    }
+    ASSERT_GE(rock, 0);
+    ASSERT_GE(plain, 0);
+    const auto at = [](const GVector2& p, float dx) {
+        return OVector3(static_cast<float>(p.x) + dx, static_cast<float>(p.y), 2.0f);
+    };
+    const float d = g_GridDistance;
+    const GVector2 r = g.CellCenter(rock);
+    const struct {
+        const char* name;
+        OVector3 from, q;
+        bool clear;
+    } cases[] = {
+        {"onto the rock", at(r, -d), at(r, 0.0f), false},
+        {"across the rock", at(r, -2.0f * d), at(r, 2.0f * d), false},
+        {"beside it", at(r, 2.0f * d), at(r, 3.0f * d), true},
+        {"onto a bubble", at(g.CellCenter(plain), d), at(g.CellCenter(plain), 0.0f), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(scene.IsFishPathClear(0, c.from, c.q, &g, 100.0f, 100.0f), c.clear);
+        EXPECT_TRUE(scene.IsFishPathClear(0, c.from, c.q, nullptr, 100.0f, 100.0f));
+    }
+    g_VisualSpace = before;
+    g_GridDistance = pitch;
+}
+
 TEST_F(FishTest, ThePointerNearAFishMakesItFleeFourTimesFasterUntilItLeaves)
 {
     scene.SetFishCount(1);
@@ -892,25 +935,50 @@ TEST_F(FloatTest, OnlyADisplacementBeyondTheThresholdPushes)
         scene.FloatOnWater(v, 16.0, 1.0f, wx, wy);
         EXPECT_EQ(Velocity(19, 30) == 25.0f, c.second) << c.first;
     }
+    // Beyond the threshold but within one cell: no line, nothing pushed.
+    g_Water.Init(OVector3(), wx, wy, 64, 64);
+    v.body->SetPosition(Centre(20, 30));
+    v.motion = OVector3(0.1f, 0.1f, 0.0f);
+    scene.FloatOnWater(v, 16.0, 1.0f, wx, wy);
+    for (unsigned i = 0; i < 64; ++i) {
+        for (unsigned j = 0; j < 64; ++j) {
+            ASSERT_EQ(g_Water.GetVelocity(i, j), 0.0f) << i << "," << j;
+        }
+    }
 }
 
 TEST_F(FloatTest, ABubbleSettlesOnceAndARemoveLineBubbleSitsLower)
 {
-    g_Water.Disturb(32, 32, 0.4f, 0.0f);
+    // The shown height changes only with an update.
+    g_Water.Disturb(32, 32, 400.0f, 0.0f);
+    g_Water.Update(20.0f);
     for (const auto& c : {std::pair<int, float>(BONUS_PLAIN, 0.0f), {BONUS_REMOVE_LINE, -0.15f}}) {
         SCOPED_TRACE(c.first);
         v.kind = c.first;
         v.motion = OVector3();
         v.body->SetPosition(Centre(32, 32));
+        ASSERT_GT(g_Water.GetHeight(32, 32), 0.1f);
         scene.FloatOnWater(v, 16.0, 1.0f, wx, wy);
         const float settled = v.body->GetPosition().z;
         EXPECT_FLOAT_EQ(settled, 0.5f * g_Water.GetHeight(32, 32) + c.second);
         // Off zero it stays, whatever the water does next.
-        g_Water.Disturb(32, 32, 0.3f, 0.0f);
+        g_Water.Disturb(32, 32, 300.0f, 0.0f);
+        g_Water.Update(20.0f);
+        ASSERT_NE(0.5f * g_Water.GetHeight(32, 32) + c.second, settled);
         scene.FloatOnWater(v, 16.0, 1.0f, wx, wy);
         EXPECT_EQ(v.body->GetPosition().z, settled);
-        g_Water.Disturb(32, 32, -0.3f, 0.0f);
     }
+    // The launcher's next bubble waits on the flower and never settles.
+    GVGun gun;
+    gun.Init();
+    gun.SetNext(3, BONUS_PLAIN);
+    scene.launcher = &gun;
+    GVBubble& next = *gun.Next();
+    ASSERT_TRUE(next.body);
+    next.body->SetPosition(Centre(32, 32));
+    scene.FloatOnWater(next, 16.0, 1.0f, wx, wy);
+    EXPECT_EQ(next.body->GetPosition().z, 0.0f);
+    scene.launcher = nullptr;
     // Rising bubbles are not settled and keep their depth of motion.
     v.state = 3;
     v.motion = OVector3(0.0f, 0.0f, 1.0f);
@@ -945,6 +1013,18 @@ TEST_F(FloatTest, TheSwayTorqueCountsAtMost30MillisecondsAndStillBubblesStayFini
         EXPECT_TRUE(std::isfinite(axis.x) && std::isfinite(axis.y) && std::isfinite(axis.z)) << a;
     }
     EXPECT_TRUE(std::isfinite(v.spin.x));
+    // A shot rolls as far in a frame of 100 ms as in one of 30, further than in 15
+    // (a decay of 0 takes the sway out).
+    const auto rolled = [&](double dt) {
+        v.body = std::make_unique<OGroupModel>();
+        v.body->SetPosition(Centre(40, 40));
+        v.motion = OVector3(0.5f, 0.0f, 0.0f);
+        v.spin = OVector3();
+        scene.FloatOnWater(v, dt, 0.0f, wx, wy);
+        return v.body->GetAxis(2);
+    };
+    EXPECT_EQ(rolled(100.0), rolled(30.0));
+    EXPECT_GT((rolled(30.0) - rolled(15.0)).Length(), 1e-4f);
     // A moving shot rolls; a NaN position pushes nothing and stays clear of cells.
     const OVector3 before = v.body->GetAxis(0);
     v.motion = OVector3(0.5f, 0.0f, 0.0f);

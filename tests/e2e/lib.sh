@@ -338,6 +338,18 @@ e2e_shot() {
   "$E2E_SHOTCMP" png "$E2E_WORK/$1.xwd" "$E2E_WORK/$1.png" || e2e_fail "cannot convert screenshot $1"
 }
 
+e2e_bright_enough() {
+  e2e_shot "$1" > /dev/null
+  [ "$("$E2E_SHOTCMP" bright "$E2E_WORK/$1.xwd" "$2" "$3")" -ge "$4" ]
+}
+
+# e2e_wait_bright SHOT X,Y,W,H LEVEL COUNT [SECONDS]: takes shot SHOT again
+# and again until the region holds COUNT pixels with every channel at least
+# LEVEL: white text has come up over the moving scene.
+e2e_wait_bright() {
+  e2e_until "${5:-60}" "no bright text in $2 of shot $1" e2e_bright_enough "$@"
+}
+
 # e2e_golden SHOT GOLDEN X,Y,W,H [shotcmp options]: the region of screenshot
 # SHOT matches goldens/GOLDEN.ppm. Under make-goldens.sh it writes the golden.
 e2e_golden() {

@@ -239,6 +239,7 @@ std::string RecordingGL::Name(GLenum value)
         {GL_ALPHA_TEST, "GL_ALPHA_TEST"},
         {GL_BLEND, "GL_BLEND"},
         {GL_COLOR_MATERIAL, "GL_COLOR_MATERIAL"},
+        {GL_NORMALIZE, "GL_NORMALIZE"},
         {GL_TEXTURE_1D, "GL_TEXTURE_1D"},
         {GL_TEXTURE_2D, "GL_TEXTURE_2D"},
         {GL_TEXTURE_3D, "GL_TEXTURE_3D"},

@@ -47,6 +47,10 @@ for dump in lsb32 msb32 lsb24 bgr32 lsb16; do
 done
 [ "$("$tool" size lsb32.xwd)" = "3 2" ] || fail "size"
 [ "$("$tool" pixel msb32.xwd 2,1)" = "255 0 255" ] || fail "pixel"
+# Bright means every channel at the level: only the white pixel, and none in a region without it.
+[ "$("$tool" bright lsb32.xwd 0,0,3,2 255)" = "1" ] || fail "bright whole"
+[ "$("$tool" bright lsb32.xwd 0,0,3,1 255)" = "0" ] || fail "bright without the white pixel"
+[ "$("$tool" bright lsb16.xwd 1,0,2,2 0)" = "4" ] || fail "bright region"
 
 # A crop written as a golden matches at its place, and only there.
 "$tool" ppm lsb32.xwd golden.ppm 1,0,2,2
@@ -115,6 +119,7 @@ expect_error "does not fit" "$tool" compare lsb32.xwd 2,0 golden.ppm
 expect_error "does not fit" "$tool" ppm lsb32.xwd x.ppm 0,0,4,1
 expect_error "bad region" "$tool" ppm lsb32.xwd x.ppm 0,0,-1,1
 expect_error "outside" "$tool" pixel lsb32.xwd 3,0
+expect_error "does not fit" "$tool" bright lsb32.xwd 2,0,2,1 10
 expect_error "usage" "$tool" compare lsb32.xwd 0,0 golden.ppm --tolerance
 expect_error "not the golden's size" "$tool" compare lsb32.xwd 0,0 golden.ppm --mask mask.ppm
 expect_error "no pixel" "$tool" mask golden.ppm x.ppm

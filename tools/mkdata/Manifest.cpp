@@ -72,19 +72,36 @@ const std::vector<MkFile>& MkManifest()
         {"data/path.yrn", "model 16: chunk 40 at entry 0, first child the ball (material 0), a row of dots on +z"},
         {"data/bonrem.yrn", "model 17: chunk 40 at entry 0, first child the ball (material 0), a double arrow on +y with a move track "
                             "(38)"},
-        {"data/flower_r.yrn", "model 18: chunk 40 at entry 0, a cup of petals on a stalk, y up; move and turn tracks: one unit a "
-                              "bounce, at rest at 0 and 1"},
+        {"data/flower_r.yrn", "model 18: chunk 40 at entry 0, a cup of petals on a stalk, y up; child \"cup\" carries a "
+                              "move track (38) and a turn track (39) about y, one unit of 600 ms a bounce (down, up, "
+                              "settle), at rest at 0 and 1; the group itself has no track"},
         {"data/lnd_str.yrn", "model 19: chunk 40 at entry 0, rocks and kelp round the pool; swaying kelp (turn tracks 39)"},
         {"data/lnd_arc.yrn", "model 20: chunk 40 at entry 0, rocks round the pool"},
         {"data/menu.yrn", "model 21: chunk 40 at entry 0, first child a textured plate whose material 0 slot 0 holds three frames "
                           "side by side, u over the first third"},
-        {"data/dragonfly.yrn", "model 22: chunk 40 at entry 0, body along +x, four translucent wings with beat tracks (39)"},
-        {"DATA/fish1_1.yrn", "model 23: chunk 40 at entry 0, long fish heading -x, tail wag track (39)"},
-        {"DATA/fish1_2.yrn", "model 24: chunk 40 at entry 0, long fish heading -x, tail wag track (39)"},
-        {"DATA/fish1_3.yrn", "model 25: chunk 40 at entry 0, long fish heading -x, tail wag track (39)"},
-        {"DATA/fish2_1.yrn", "model 26: chunk 40 at entry 0, round fish heading -x, tail wag track (39)"},
-        {"DATA/fish2_2.yrn", "model 27: chunk 40 at entry 0, round fish heading -x, tail wag track (39)"},
-        {"DATA/fish2_3.yrn", "model 28: chunk 40 at entry 0, round fish heading -x, tail wag track (39)"},
+        {"data/dragonfly.yrn", "model 22: chunk 40 at entry 0, authored 2.5 times its size with the front toward +z and y "
+                               "up: thorax, two eyes, a banded tail toward -z and four translucent veined wings "
+                               "\"wing_fl\", \"wing_fr\", \"wing_bl\", \"wing_br\" above the body, each beating on a "
+                               "turn track (39) about z, one unit of 120 ms whose last key is its first; the group "
+                               "itself has no track"},
+        {"DATA/fish1_1.yrn", "model 23: chunk 40 at entry 0, long fish heading -x, y up; child \"tail\" wags on a turn "
+                             "track (39) about y, one unit a wag of 500 ms whose last key is its first; the group itself "
+                             "has no track"},
+        {"DATA/fish1_2.yrn", "model 24: chunk 40 at entry 0, long fish heading -x, y up; child \"tail\" wags on a turn "
+                             "track (39) about y, one unit a wag of 560 ms whose last key is its first; the group itself "
+                             "has no track"},
+        {"DATA/fish1_3.yrn", "model 25: chunk 40 at entry 0, long fish heading -x, y up; child \"tail\" wags on a turn "
+                             "track (39) about y, one unit a wag of 620 ms whose last key is its first; the group itself "
+                             "has no track"},
+        {"DATA/fish2_1.yrn", "model 26: chunk 40 at entry 0, round fish heading -x, y up; child \"tail\" wags on a turn "
+                             "track (39) about y, one unit a wag of 500 ms whose last key is its first; the group itself "
+                             "has no track"},
+        {"DATA/fish2_2.yrn", "model 27: chunk 40 at entry 0, round fish heading -x, y up; child \"tail\" wags on a turn "
+                             "track (39) about y, one unit a wag of 560 ms whose last key is its first; the group itself "
+                             "has no track"},
+        {"DATA/fish2_3.yrn", "model 28: chunk 40 at entry 0, round fish heading -x, y up; child \"tail\" wags on a turn "
+                             "track (39) about y, one unit a wag of 620 ms whose last key is its first; the group itself "
+                             "has no track"},
         {"data/kit_group.yrn", "model kit proof: chunk 40 \"kit_group\" of three textured parts (30) \"kit_box\", "
                                "\"kit_ball\", \"kit_pillar\", one rotation track (39) on the group"},
         {"data/kit_nested.yrn", "model kit proof: chunk 40 \"kit_nested\" of 30 \"kit_floor\" (vertex track 42), "

@@ -334,29 +334,102 @@ OPtr<OModel> Menu()
     return MkGroup("menu", {plate});
 }
 
+// Turns the mesh about the unit axis by angle, in place (the frame stays).
+void TurnMesh(OModel& model, const OVector3& axis, float angle)
+{
+    const float c = std::cos(angle);
+    const float sn = std::sin(angle);
+    auto turn = [&](const OVector3& v) {
+        return v * c + OVector3::Cross(axis, v) * sn + axis * (OVector3::Dot(axis, v) * (1.0f - c));
+    };
+    OMesh& mesh = model.GetMesh();
+    for (int i = 0; i < mesh.vertexCount; ++i) {
+        mesh.vertices[i] = turn(mesh.vertices[i]);
+    }
+    for (int i = 0; i < mesh.normalCount; ++i) {
+        mesh.normals[i] = turn(mesh.normals[i]);
+    }
+}
+
+// Pale glassy membrane with dark veins: cross veins along the wing, a few
+// long ones from root to tip.
+OVector3 WingVeins(int x, int y)
+{
+    const bool vein = x % 8 == 0 || y % 16 == 0;
+    const float shimmer = 0.06f * std::sin(static_cast<float>(x) * 0.2f);
+    if (vein) {
+        return OVector3(0.25f, 0.35f, 0.4f);
+    }
+    return OVector3(0.72f + shimmer, 0.86f, 0.95f - shimmer);
+}
+
+// Iridescent thorax: green on the back shading to blue at the sides.
+OVector3 ThoraxSheen(int x, int y)
+{
+    const float around = 0.5f + 0.5f * std::cos(static_cast<float>(x) * 2.0f * PI / 32.0f);
+    const float t = static_cast<float>(y) / 32.0f;
+    return OVector3(0.08f + 0.08f * t, 0.45f + 0.25f * around, 0.55f + 0.25f * (1.0f - around));
+}
+
+// Compound eyes: dark green-blue with a grid of lighter facets.
+OVector3 EyeFacets(int x, int y)
+{
+    const bool facet = (x % 4 == 1) && (y % 4 == 1);
+    return facet ? OVector3(0.35f, 0.7f, 0.6f) : OVector3(0.05f, 0.25f, 0.3f);
+}
+
+// The abdomen's segments: blue-green bands with dark joints, pole to pole.
+OVector3 TailBands(int, int y)
+{
+    const bool joint = y % 8 < 2;
+    const float t = static_cast<float>(y) / 64.0f;
+    return joint ? OVector3(0.05f, 0.12f, 0.2f) : OVector3(0.1f + 0.15f * t, 0.55f - 0.2f * t, 0.75f);
+}
+
+// The game stands it up and shrinks it to 0.4, so it is authored 2.5 times
+// its size, front toward +z and y up: thorax, two large eyes, a long striped
+// abdomen and four translucent veined wings hinged along the body; each wing
+// beats about the body's axis, the pairs out of step.
 OPtr<OModel> DragonFly()
 {
-    const MkLook body = Look(0.1f, 0.55f, 0.6f, 60.0f, 0.8f);
-    const MkLook eyes = Look(0.1f, 0.2f, 0.5f, 80.0f, 0.9f);
-    const MkLook wing = Look(0.75f, 0.9f, 1.0f, 80.0f, 0.9f, 0.4f);
-    OPtr<OModel> tail = MkCylinder("tail", 0.09f, 2.4f, 6, body);
-    tail->RotateZ(PI / 2);
-    tail->SetPosition(OVector3(1.3f, 0.0f, 0.0f));
-    OPtr<OModel> thorax = Ball("thorax", 0.22f, body, 8, 5);
-    OPtr<OModel> head = Placed(Ball("head", 0.2f, eyes, 8, 5), -0.38f, 0.0f, 0.0f);
-    std::vector<OPtr<OModel>> wings;
-    static const char* const names[] = {"wing_fl", "wing_fr", "wing_bl", "wing_br"};
-    OPtr<OModel> group = MkGroup("dragonfly", {thorax, head, tail});
+    // Every part carries its own picture.
+    MkLook thoraxLook = Look(1.0f, 1.0f, 1.0f, 60.0f, 0.6f);
+    thoraxLook.texture = MkTexture(32, 32, ThoraxSheen);
+    MkLook eyeLook = Look(1.0f, 1.0f, 1.0f, 80.0f, 0.8f);
+    eyeLook.texture = MkTexture(16, 16, EyeFacets);
+    MkLook tailLook = Look(1.0f, 1.0f, 1.0f, 60.0f, 0.7f);
+    tailLook.texture = MkTexture(16, 64, TailBands);
+    MkLook wingLook = Look(1.0f, 1.0f, 1.0f, 90.0f, 0.9f, 0.55f);
+    wingLook.texture = MkTexture(64, 64, WingVeins);
+
+    OPtr<OModel> thorax = Ball("thorax", 0.5f, thoraxLook, 8, 5);
+    Reshape(*thorax, OVector3(1.15f, 1.15f, 1.8f), OVector3(0.0f, 0.0f, 0.0f));
+    OPtr<OModel> eyeL = Placed(Ball("eye_l", 0.48f, eyeLook, 6, 4), -0.38f, 0.12f, 1.15f);
+    OPtr<OModel> eyeR = Placed(Ball("eye_r", 0.48f, eyeLook, 6, 4), 0.38f, 0.12f, 1.15f);
+    OPtr<OModel> tail = Ball("tail", 0.5f, tailLook, 8, 8);
+    // Poles along the body, so that the bands ring it; from just behind the
+    // thorax to the tip.
+    Reshape(*tail, OVector3(0.5f, 6.75f, 0.5f), OVector3(0.0f, 0.0f, 0.0f));
+    TurnMesh(*tail, OVector3(1.0f, 0.0f, 0.0f), PI / 2.0f);
+    Reshape(*tail, OVector3(1.0f, 1.0f, 1.0f), OVector3(0.0f, 0.0f, -4.0f));
+    OPtr<OModel> group = MkGroup("dragonfly", {thorax, eyeL, eyeR, tail});
     OGroupModel* g = static_cast<OGroupModel*>(group.Get());
+    static const char* const names[] = {"wing_fl", "wing_fr", "wing_bl", "wing_br"};
     for (int i = 0; i < 4; ++i) {
-        const float side = i % 2 == 0 ? 1.0f : -1.0f;
-        const float back = i < 2 ? 0.0f : 0.45f;
-        OPtr<OModel> w = MkBox(names[i], OVector3(0.35f, 0.02f, 1.4f), wing);
-        // Hinged at the body: the blade reaches out along ±z.
-        Reshape(*w, OVector3(1.0f, 1.0f, 1.0f), OVector3(0.0f, 0.0f, side * 0.72f));
-        w->SetPosition(OVector3(back, 0.08f, 0.0f));
-        const float beat = 0.45f * side;
-        MkTurnTrack(*w, OVector3(1.0f, 0.0f, 0.0f), {beat, -beat, beat}, 120.0f);
+        const float side = i % 2 == 0 ? -1.0f : 1.0f;
+        const bool front = i < 2;
+        OPtr<OModel> w = Ball(names[i], 0.5f, wingLook, 10, 4);
+        // A flat blade, its veins radiating from the middle, laid out along
+        // the side with a slight sweep and its root at the hinge.
+        Reshape(*w, OVector3(1.25f, 0.075f, 5.25f), OVector3(0.0f, 0.0f, 0.0f));
+        const float sweep = front ? 0.12f : -0.2f;
+        const OVector3 out(side * std::cos(sweep), 0.0f, std::sin(sweep));
+        TurnMesh(*w, OVector3(0.0f, 1.0f, 0.0f), std::atan2(out.x, out.z));
+        Reshape(*w, OVector3(1.0f, 1.0f, 1.0f), out * 2.55f);
+        w->SetPosition(OVector3(side * 0.35f, 0.6f, front ? 0.4f : -0.4f));
+        // Tips up and down about the body's axis, the sides mirrored.
+        const float beat = (front ? 0.5f : -0.42f) * side;
+        MkTurnTrack(*w, OVector3(0.0f, 0.0f, 1.0f), {beat, -beat, beat}, 120.0f);
         g->AddChild(w);
     }
     return group;

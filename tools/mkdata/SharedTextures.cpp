@@ -304,12 +304,14 @@ MkImage DrawPathDot()
             double u, v;
             Centred(x, y, n, u, v);
             const double r = std::sqrt(u * u + v * v);
-            // A small bright pearl with a soft edge, so a line of them reads
-            // as dotted light rather than a row of coins.
-            const double body = 1.0 - Smooth(0.38, 0.5, r);
-            const double halo = std::exp(-r * r * 6.0) * 0.45;
-            const double lx = u + 0.12, ly = v - 0.14;
-            const double spark = std::exp(-(lx * lx + ly * ly) * 60.0);
+            // A bright pearl with a soft edge, so a line of them reads as
+            // dotted light rather than a row of coins. It fills most of its
+            // quad: the game shows the quad at 0.4 of a bubble, and a smaller
+            // pearl melts into the water's sparkle.
+            const double body = 1.0 - Smooth(0.62, 0.8, r);
+            const double halo = std::exp(-r * r * 2.5) * 0.45;
+            const double lx = u + 0.22, ly = v - 0.26;
+            const double spark = std::exp(-(lx * lx + ly * ly) * 20.0);
             const Rgb c = Mix({0.70, 0.95, 1.0}, {1.0, 1.0, 1.0}, Clamp01(spark + 0.3 * body));
             Put(image, x, y, c, Clamp01(std::max(body * 0.9, halo) + spark));
         }

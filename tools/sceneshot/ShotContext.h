@@ -1,10 +1,12 @@
 #pragma once
 
+#include "PpmPicture.h"
 #include "core/OWindow.h"
 
 #include <string>
 
 class OGLRenderer;
+class OVideoBuffer;
 
 // The real window a picture is drawn in.
 class ShotWindow : public OWindow {
@@ -17,3 +19,9 @@ public:
 // renderer; false said on stderr.
 [[nodiscard]] bool OpenShot(const std::string& runDir, const char* title, ShotWindow& window, OGLRenderer& renderer,
     int width, int height);
+
+// Enters the run folder and opens the window of width × height for a renderer
+// of that frame buffer, opened later by its user; false said on stderr.
+[[nodiscard]] bool OpenShotWindow(const std::string& runDir, const char* title, ShotWindow& window,
+    const OVideoBuffer& request, int width, int height);
+

@@ -10,6 +10,8 @@
 // shotcmp png SHOT OUT [X,Y,W,H]   the same as PNG
 // shotcmp size SHOT                prints "WIDTH HEIGHT"
 // shotcmp pixel SHOT X,Y           prints "R G B"
+// shotcmp bright SHOT X,Y,W,H L    prints how many pixels of the region have
+//     every channel at least L: white text over a moving scene, counted
 // SHOT is an X window dump (`xwd -root`) or a PPM picture. Exit 2: bad use or file.
 #include "Screenshot.h"
 
@@ -32,7 +34,8 @@ int Usage()
                          "       shotcmp mask GOLDEN OUT [--min-channel V]\n"
                          "       shotcmp ppm|png SHOT OUT [X,Y,W,H]\n"
                          "       shotcmp size SHOT\n"
-                         "       shotcmp pixel SHOT X,Y\n");
+                         "       shotcmp pixel SHOT X,Y\n"
+                         "       shotcmp bright SHOT X,Y,W,H LEVEL\n");
     return EXIT_ERROR;
 }
 
@@ -203,6 +206,31 @@ int Convert(const std::string& kind, const std::vector<std::string>& args)
     return written ? 0 : Fail("cannot write " + args[1]);
 }
 
+int CountBright(const std::vector<std::string>& args)
+{
+    std::vector<int> r;
+    std::vector<int> level;
+    if (args.size() != 3 || !ParseNumbers(args[1], 4, r) || !ParseNumbers(args[2], 1, level)) {
+        return Usage();
+    }
+    std::string error;
+    const std::optional<PpmPicture> picture = ReadScreenshot(args[0], error);
+    if (!picture) {
+        return Fail(error);
+    }
+    const std::optional<PpmPicture> region = CropPicture(*picture, {r[0], r[1], r[2], r[3]});
+    if (!region) {
+        return Fail("the region " + args[1] + " does not fit in the shot");
+    }
+    long bright = 0;
+    for (size_t i = 0; i + 2 < region->rgb.size(); i += 3) {
+        const unsigned char* p = region->rgb.data() + i;
+        bright += p[0] >= level[0] && p[1] >= level[0] && p[2] >= level[0] ? 1 : 0;
+    }
+    std::printf("%ld\n", bright);
+    return 0;
+}
+
 int Describe(const std::string& kind, const std::vector<std::string>& args)
 {
     std::vector<int> at;
@@ -245,6 +273,9 @@ int main(int argc, char** argv)
     }
     if (command == "size" || command == "pixel") {
         return Describe(command, args);
+    }
+    if (command == "bright") {
+        return CountBright(args);
     }
     return Usage();
 }

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# 800 x 600 chosen on a display that has only 1024 x 768 (Xvfb): OK asks for
+# the mode, the display keeps its own, play goes on without an error line,
+# and the choice is saved; the next start asks for it again, just as quietly.
+set -euo pipefail
+source "$(dirname "$0")/../lib.sh"
+source "$(dirname "$0")/../screens.sh"
+e2e_init "$@"
+
+e2e_scratch
+e2e_start_playing
+e2e_menu
+e2e_switch main_menu options_1
+e2e_click_node options chkbox_empty_normal02
+e2e_settle 0.3 3
+e2e_click_node options btn_ok_normal
+e2e_settle 2 30
+e2e_geometry
+[ "$E2E_WINDOW_WIDTH"x"$E2E_WINDOW_HEIGHT" = 1024x768 ] \
+  || e2e_fail "the window is ${E2E_WINDOW_WIDTH}x$E2E_WINDOW_HEIGHT"
+# Once at the start, once for the choice.
+[ "$(grep -c "Current screen mode is res=1024x768" "$E2E_RUN/Report.html")" -ge 2 ] \
+  || e2e_fail "the choice asked for no mode"
+e2e_close_cleanly
+[ "$(e2e_option iResolution)" = 0 ] || e2e_fail "iResolution is $(e2e_option iResolution), not 0"
+
+e2e_start_playing
+e2e_settle 2 30
+e2e_wait_log "Current screen mode is res=1024x768"
+e2e_close_cleanly
+[ "$(e2e_option iResolution)" = 0 ] || e2e_fail "iResolution is $(e2e_option iResolution) after the second start"
+echo "options-resolution: ok"
