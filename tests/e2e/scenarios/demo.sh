@@ -30,6 +30,8 @@ e2e_click 200 300
 e2e_wait_golden menu-demo menu "$E2E_MENU_REGION" 10
 e2e_click_node main_menu continue_1
 e2e_menu_closed || e2e_fail "the menu did not close on Continue"
+# Until it has shrunk away the menu still takes the keys.
+e2e_settle
 # In the demonstration any key opens the menu; in the player's game this one does nothing.
 e2e_pointer 1010 10
 e2e_key x
