@@ -383,6 +383,44 @@ TEST_F(SceneDrawTest, TheDragonflyComesAfterTheShellsAndTheStreamsDrawOnlyWhileE
     }
 }
 
+TEST_F(SceneDrawTest, TheScaledModelsAreLitWithNormalsOfUnitLength)
+{
+    constexpr float MARK_FISH = 0.0223f;
+    constexpr float MARK_DRAGONFLY = 0.0789f;
+    constexpr float MARK_SCORE = 0.0556f;
+    AddBubble(BONUS_REMOVE_LINE, MARK_BUBBLE);
+    ASSERT_FALSE(scene->fish.empty());
+    Mark(*scene->fish[0], MARK_FISH);
+    Mark(scene->dragonfly, MARK_DRAGONFLY);
+    GVScore score;
+    score.CreateFont();
+    score.SetValue(120);
+    score.AddToScene();
+    score.textMaterial.ambient = OVector4(MARK_SCORE, 0.0f, 0.0f, 1.0f);
+
+    RecordingGL::Clear();
+    scene->Draw(false);
+    const std::vector<std::string> calls = RecordingGL::Take();
+    scene->scoreTexts.clear();
+    const auto on = std::find(calls.begin(), calls.end(), "glEnable(GL_NORMALIZE)");
+    const auto off = std::find(on, calls.end(), "glDisable(GL_NORMALIZE)");
+    ASSERT_NE(off, calls.end());
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "glEnable(GL_NORMALIZE)"), 1);
+    const auto where = [&](float marker) {
+        return std::find_if(calls.begin(), calls.end(), [&](const std::string& c) {
+            return !MarkerOrder({c}, {marker}).empty();
+        });
+    };
+    for (const float marker : {MARK_BUBBLE, MARK_FLOWER, MARK_FISH, MARK_SHELL, MARK_DRAGONFLY}) {
+        const auto at = where(marker);
+        ASSERT_NE(at, calls.end()) << marker;
+        EXPECT_LT(on, at) << marker;
+        EXPECT_LT(at, off) << marker;
+    }
+    // The texts and the screens are lit by their ambient term alone.
+    EXPECT_LT(off, where(MARK_SCORE));
+}
+
 namespace {
 // The strategy level with a visible launcher: a plain blue bubble in it and
 // next on the flower a bubble of the kind asked for.
@@ -468,7 +506,7 @@ TEST_F(LauncherDrawTest, TheAimingDotsDrawFromTheLastDownToTheSecond)
     const std::vector<float> order = MarkerOrder(calls, markers, &counts);
     EXPECT_EQ(order, (std::vector<float>{MARK_DOT + 0.003f, MARK_DOT + 0.002f, MARK_DOT + 0.001f}));
     EXPECT_EQ(counts[0], 0) << "the first dot is never drawn";
-    // The scaled dots are lit with normals of unit length, and only they.
+    // The scaled dots are lit with normals of unit length.
     const auto dot = std::find_if(calls.begin(), calls.end(),
         [](const std::string& c) { return c.find(Num(MARK_DOT + 0.003f)) != std::string::npos; });
     const auto on = std::find(calls.begin(), calls.end(), "glEnable(GL_NORMALIZE)");
