@@ -188,3 +188,38 @@ TEST(SharedModels, FishWagTheirTailsAndTheFlowerRestsAtBothEndsOfItsBounce)
     flower.Update(450.0f);
     EXPECT_NEAR(cup->GetPosition().y, rest.y, 1e-4f);
 }
+
+// The scene lights the flower with two white lights from about the camera;
+// a petal facing them must still read salmon, not clamp toward white.
+TEST(SharedModels, ThePetalsKeepTheirColourUnderTheScenesTwoLights)
+{
+    OGroupModel flower;
+    ReadModel("flower_r.yrn", flower);
+    int petals = 0;
+    for (uint32_t i = 0; i < flower.GetChildCount(); ++i) {
+        const auto* cup = dynamic_cast<const OGroupModel*>(flower.GetChild(i).Get());
+        if (cup == nullptr || std::string(cup->GetName()) != "cup") {
+            continue;
+        }
+        for (uint32_t p = 0; p < cup->GetChildCount(); ++p) {
+            OModel& petal = *cup->GetChild(p);
+            if (std::string(petal.GetName()).rfind("petal_", 0) != 0) {
+                continue;
+            }
+            ++petals;
+            ASSERT_GT(petal.GetMaterialCount(), 0);
+            const OMaterial& m = *petal.GetMaterial(0);
+            const auto lit = [&](float diffuse, float ambient) {
+                return std::min(1.0f, 2.0f * diffuse + 0.2f * ambient);
+            };
+            const float r = lit(m.diffuse.x, m.ambient.x);
+            const float g = lit(m.diffuse.y, m.ambient.y);
+            const float b = lit(m.diffuse.z, m.ambient.z);
+            SCOPED_TRACE(petal.GetName());
+            EXPECT_GT(r, 0.9f);
+            EXPECT_GT(r - g, 0.4f);
+            EXPECT_GE(g, b);
+        }
+    }
+    EXPECT_EQ(petals, 5);
+}

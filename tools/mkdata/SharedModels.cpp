@@ -26,6 +26,17 @@ MkLook Look(float r, float g, float b, float shininess = 40.0f, float specular =
     return look;
 }
 
+// The game scene lights its models with two white lights from about the
+// camera, so a face toward the viewer gets twice its diffuse colour: half
+// the colour meant reads as that colour instead of clamping toward white.
+// The ambient term keeps the full colour for the sides turned away.
+MkLook SceneLook(float r, float g, float b, float shininess, float specular)
+{
+    MkLook look = Look(r, g, b, shininess, specular);
+    look.diffuse = OVector4(r * 0.8f, g * 0.8f, b * 0.8f, look.diffuse.w);
+    return look;
+}
+
 // Scales the mesh by s and moves it by t, in place; normals follow the
 // scaling (the inverse-transpose of a diagonal matrix).
 void Reshape(OModel& model, const OVector3& s, const OVector3& t)
@@ -246,9 +257,9 @@ OPtr<OModel> Stone(const char* name, uint32_t seed, const OVector3& scale)
 // A stalk and a cup of five petals that sway; the next bubble waits above it.
 OPtr<OModel> Flower()
 {
-    const MkLook stalkLook = Look(0.25f, 0.55f, 0.3f, 20.0f, 0.2f);
-    const MkLook petalLook = Look(1.0f, 0.55f, 0.45f, 30.0f, 0.4f);
-    const MkLook heartLook = Look(1.0f, 0.85f, 0.3f, 30.0f, 0.4f);
+    const MkLook stalkLook = SceneLook(0.25f, 0.55f, 0.3f, 20.0f, 0.2f);
+    const MkLook petalLook = SceneLook(1.0f, 0.3f, 0.2f, 30.0f, 0.4f);
+    const MkLook heartLook = SceneLook(1.0f, 0.85f, 0.3f, 30.0f, 0.4f);
     OPtr<OModel> stalk = MkCylinder("stalk", 0.2f, 2.0f, 8, stalkLook);
     stalk->SetPosition(OVector3(0.0f, -1.0f, 0.0f));
     OPtr<OModel> heart = Placed(Ball("heart", 0.5f, heartLook, 10, 6), 0.0f, 0.1f, 0.0f);
@@ -438,7 +449,7 @@ OPtr<OModel> DragonFly()
 // A fish swimming toward -x: an oval body, a wagging tail and two eyes.
 OPtr<OModel> Fish(const char* name, int kind, int variant)
 {
-    static const float colours[3][3] = {{1.0f, 0.55f, 0.15f}, {1.0f, 0.82f, 0.2f}, {0.95f, 0.4f, 0.3f}};
+    static const float colours[3][3] = {{1.0f, 0.45f, 0.05f}, {1.0f, 0.75f, 0.05f}, {0.95f, 0.3f, 0.15f}};
     const float* c = colours[variant];
     const MkLook skin = Look(c[0], c[1], c[2], 40.0f, 0.5f);
     const MkLook fin = Look(c[0] * 0.9f, c[1] * 0.7f, c[2] * 0.6f, 30.0f, 0.3f);
