@@ -47,10 +47,11 @@ const char* const RESOURCES_FAILED_TEXT = "Error: some files cannot be loaded! P
 // The scene as the program has it: g_Scene, made here and deleted with this.
 class SceneAdapter : public GIShellScene {
 public:
-    explicit SceneAdapter(OMainWindow& window)
+    SceneAdapter(OMainWindow& window, std::function<std::unique_ptr<OGLRenderer>()> makeRenderer)
     {
         GSceneHooks sceneHooks;
         sceneHooks.menuFromScene = [&window] { window.MenuFromScene(); };
+        sceneHooks.makeRenderer = std::move(makeRenderer);
         g_Scene = new GVisualSpace(&window, std::move(sceneHooks));
         g_VisualSpace = g_Scene;
     }
@@ -247,7 +248,7 @@ bool OMainWindow::OnCreate()
         RemoveSaveFile(GGame::SAVE_FILE);
         RemoveSaveFile(GGame::DEMO_SAVE_FILE);
     }
-    scene = hooks.makeScene ? hooks.makeScene(*this) : std::make_unique<SceneAdapter>(*this);
+    scene = hooks.makeScene ? hooks.makeScene(*this) : std::make_unique<SceneAdapter>(*this, hooks.makeRenderer);
     shownResolution = g_Options.iResolution;
     SwitchResolution(g_Options.iResolution);
     OnResize();

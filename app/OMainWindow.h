@@ -13,6 +13,7 @@ class GGrid;
 class GInterface;
 class GLevelConfig;
 class O3DInterface;
+class OGLRenderer;
 class OMainWindow;
 
 // What the application object asks of the scene. The real one forwards to
@@ -48,6 +49,9 @@ struct GShellHooks {
     std::function<bool(GInterface* screen, int command, GIScreenOwner* owner, int keep, int result)> initScreen;
     // Level configuration, shared resources, sound and music.
     std::function<void()> loadFirstFrame;
+    // The real scene's renderer, for tools that read the frames back; empty
+    // makes the engine's own.
+    std::function<std::unique_ptr<OGLRenderer>()> makeRenderer;
 };
 
 // The application object: the one top-level window. It holds the current

@@ -23,7 +23,9 @@ PDisplayMode FromSDL(const SDL_DisplayMode& mode)
 
 PDisplay& PSystemDisplay()
 {
-    static PSDLDisplay display;
+    // Never destroyed: a window held by a static object forgets itself here
+    // when that object goes, after every function's own statics have gone.
+    static PSDLDisplay& display = *new PSDLDisplay();
     return display;
 }
 

@@ -33,6 +33,11 @@ GVWater::GVWater() : floorTexture(3, 1), reflectionTexture(3, 1)
     material.flags = (material.flags & ~OMaterial::FLAG_LIT) | OMaterial::FLAG_FRONT | OMaterial::FLAG_BACK;
     material.ambient = OVector4(0.0f, 0.3f, 0.75f, 1.0f);
     material.SetAlpha(0.5f);
+    LoadCaustics();
+}
+
+void GVWater::LoadCaustics()
+{
     if (g_CausticsTexture != nullptr) {
         return;
     }

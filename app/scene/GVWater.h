@@ -53,6 +53,10 @@ public:
     // outside still gives cell 0); none for a value that is not finite or
     // whose integer part is outside the int range.
     static std::optional<int> CellIndex(double coordinate);
+    // Loads g_CausticsTexture from the current folder unless it is loaded:
+    // the first water does it, and a process started away from its data
+    // calls it again once it is there.
+    static void LoadCaustics();
 
     unsigned GetColumns() const { return nx; }
     unsigned GetRows() const { return ny; }

@@ -4,6 +4,7 @@
 #include "FieldGame.h"
 #include "game/GIVisualSpace.h"
 #include "game/GSoundId.h"
+#include "platform/PRandom.h"
 
 #include <gtest/gtest.h>
 
@@ -252,4 +253,32 @@ TEST_F(DragonFlyTest, RestingWithoutABubbleItDriftsWithTheArcadeSpeedOncePerUpda
     fly.Update(100.0f);
     EXPECT_FLOAT_EQ(fly.GetPosition().y, 2.5f);
     EXPECT_EQ(fly.GetPosition().x, 1.0f);
+}
+
+// Landing draws the rest time and then the burst draw: with the default
+// chance of 1000 only a draw of exactly 1000 (the generator's top value)
+// leaves the bubble alone.
+TEST_F(DragonFlyTest, WithTheDefaultChanceOnlyTheTopDrawMisses)
+{
+    for (const int top : {P_RAND_MAX, P_RAND_MAX - 1}) {
+        SCOPED_TRACE(top);
+        unsigned seed = 1;
+        for (;; ++seed) {
+            PSeedRandom(seed);
+            (void)PRandom();
+            if (PRandom() == top) {
+                break;
+            }
+            ASSERT_LT(seed, 10000000u);
+        }
+        PSeedRandom(seed);
+        fly.willBurst = false;
+        fly.state = GVDragonFly::STATE_LANDING;
+        fly.target = OVector3(0.0f, 0.0f, 0.0f);
+        fly.SetPosition(OVector3(0.0f, 0.0f, -0.01f));
+        fly.velocity = OVector3(0.0f, 0.0f, GVDragonFly::SINK_SPEED);
+        fly.Update(16.0f);
+        ASSERT_EQ(fly.state, GVDragonFly::STATE_RESTING);
+        EXPECT_EQ(fly.willBurst, top != P_RAND_MAX);
+    }
 }

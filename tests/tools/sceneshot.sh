@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # sceneshot draws every shared model and texture from the generated run folder
 # in a real X window (Xvfb); the reduced picture matches the golden one within
-# the comparison's tolerance; so does its sheet of the screens. New goldens: tests/tools/golden/make_sceneshot_golden.sh.
+# the comparison's tolerance; so do its sheet of the screens and every played
+# shot of sceneshot_plays.txt, whose probes must hold too. New goldens:
+# tests/tools/golden/make_sceneshot_golden.sh.
 set -euo pipefail
 tool=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -68,4 +70,40 @@ if SDL_VIDEODRIVER=x11 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks
   fail "a screens shot without data passed"
 fi
 grep -q "screens do not load" err.txt || fail "no reason for the missing screens"
+
+# xrun ARGS...: the tool under its own Xvfb, its errors in err.txt. A server
+# too loaded to give a window is tried again, twice.
+xrun() {
+  local attempt status=0
+  for attempt in 1 2 3; do
+    status=0
+    CI=1 SDL_VIDEODRIVER=x11 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" timeout --kill-after=10 120 \
+      xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$tool" "$@" 2> err.txt || status=$?
+    grep -q "Can't create window" err.txt || break
+    echo "sceneshot: no window on attempt $attempt" >&2
+  done
+  return $status
+}
+
+# The played shots: the real rules and scene, scripted input, probes of the last frame.
+while read -r name options; do
+  case "$name" in '' | '#'*) continue ;; esac
+  # shellcheck disable=SC2086 # the options are words
+  xrun play "$run" "play_$name.ppm" $options > "probe_$name.txt" || { cat err.txt >&2; fail "the $name shot did not run or a probe failed"; }
+  cat "probe_$name.txt"
+  "$tool" compare "play_$name.ppm" "$here/sceneshot_play_${name}_golden.ppm" \
+    || fail "the $name shot differs from its golden"
+done < "$here/sceneshot_plays.txt"
+# The probes can fail: once the level runs live, the frame is not the cover's snapshot.
+set +e
+xrun play "$run" live.ppm --frames 45 --probe cover > /dev/null
+status=$?
+set -e
+[ "$status" -eq 1 ] || fail "a cover probe of the live scene gave $status"
+grep -q "cover is not up" err.txt || fail "no reason for the failed probe"
+set +e
+xrun play "$run" bad.ppm --frames 0 > /dev/null
+status=$?
+set -e
+[ "$status" -eq 2 ] && grep -q "usage" err.txt || fail "a play without frames gave $status"
 echo "sceneshot: ok"

@@ -22,6 +22,34 @@ PpmPicture PpmPicture::ReadFrameBuffer(int x, int y, int width, int height)
     return picture;
 }
 
+PpmPicture PpmPicture::Reduced(int factor) const
+{
+    PpmPicture small;
+    if (factor < 1) {
+        return small;
+    }
+    small.width = width / factor;
+    small.height = height / factor;
+    small.rgb.resize(static_cast<size_t>(small.width) * small.height * 3);
+    for (int y = 0; y < small.height; ++y) {
+        for (int x = 0; x < small.width; ++x) {
+            for (int c = 0; c < 3; ++c) {
+                int sum = 0;
+                for (int dy = 0; dy < factor; ++dy) {
+                    for (int dx = 0; dx < factor; ++dx) {
+                        const size_t at = (static_cast<size_t>(y * factor + dy) * width
+                                              + static_cast<size_t>(x * factor + dx)) * 3 + c;
+                        sum += rgb[at];
+                    }
+                }
+                small.rgb[(static_cast<size_t>(y) * small.width + x) * 3 + c] =
+                    static_cast<unsigned char>(sum / (factor * factor));
+            }
+        }
+    }
+    return small;
+}
+
 std::optional<PpmPicture> PpmPicture::Read(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

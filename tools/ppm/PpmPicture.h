@@ -15,6 +15,8 @@ struct PpmPicture {
     static PpmPicture ReadFrameBuffer(int x, int y, int width, int height);
     static std::optional<PpmPicture> Read(const std::string& path);
     bool Write(const std::string& path) const;
+    // Each factor × factor block averaged into one pixel; a ragged edge is dropped.
+    PpmPicture Reduced(int factor) const;
     // Pixels with a channel off by more than tolerance; -1 for other sizes.
     long CountDiffering(const PpmPicture& other, int tolerance) const;
 };

@@ -1,5 +1,6 @@
 #include "HudShot.h"
 
+#include "GrabbingRenderer.h"
 #include "PpmPicture.h"
 #include "ShotContext.h"
 #include "app/scene/GResources.h"
@@ -17,8 +18,6 @@
 #include "render/OGLRenderer.h"
 #include "render/OPixelFormat.h"
 
-#include <GL/gl.h>
-
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -32,25 +31,6 @@ constexpr unsigned SEED = 36;
 constexpr double DT = 20.0;
 constexpr int SETTLE_FRAMES = 60;
 constexpr int SCORE = 1250;
-
-// The engine's renderer, keeping the frame it is asked to present.
-class GrabbingRenderer : public OGLRenderer {
-public:
-    void Present(bool wait) override
-    {
-        if (grab) {
-            glFinish();
-            glReadBuffer(g_FrameBufferFormat.doubleBuffered != 0 ? GL_BACK : GL_FRONT);
-            frame = PpmPicture::ReadFrameBuffer(0, 0, WIDTH, HEIGHT);
-            grab = false;
-            grabbed = true;
-        }
-        OGLRenderer::Present(wait);
-    }
-    bool grab = false;
-    bool grabbed = false;
-    PpmPicture frame;
-};
 
 // One frame as the program runs it with no screen open.
 void Frame(GGame& game, GVisualSpace& scene)
@@ -103,7 +83,7 @@ int HudShot(const std::string& runDir, const std::string& out)
     GrabbingRenderer* renderer = nullptr;
     GSceneHooks hooks;
     hooks.makeRenderer = [&renderer] {
-        auto made = std::make_unique<GrabbingRenderer>();
+        auto made = std::make_unique<GrabbingRenderer>(WIDTH, HEIGHT);
         renderer = made.get();
         return std::unique_ptr<OGLRenderer>(std::move(made));
     };
@@ -167,7 +147,7 @@ int HudShot(const std::string& runDir, const std::string& out)
             if (!renderer->grabbed) {
                 std::fprintf(stderr, "sceneshot: the frame was not presented\n");
                 status = 2;
-            } else if (!ReducePicture(renderer->frame, REDUCTION).Write(path)) {
+            } else if (!renderer->frame.Reduced(REDUCTION).Write(path)) {
                 std::fprintf(stderr, "sceneshot: cannot write %s\n", path.c_str());
                 status = 2;
             }

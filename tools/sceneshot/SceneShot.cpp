@@ -8,11 +8,13 @@
 //   sceneshot hud RUNDIR OUT.ppm     (a level's launcher, aiming line, tries, bonus bar and score)
 //   sceneshot water RUNDIR WATER.ppm COVER.ppm (the pool, a fish and the
 //     dragonfly drawn by the scene; then the fade cover at half over it)
+//   sceneshot play RUNDIR OUT.ppm [options] (a level played; see PlayShot.h)
 //   sceneshot compare A.ppm B.ppm   (exit 1 when they differ beyond the tolerance)
 // Run the shot where a display is (CI: under Xvfb with SDL_VIDEODRIVER=x11).
 #include "BubbleShot.h"
 #include "HudShot.h"
 #include "PictureCompare.h"
+#include "PlayShot.h"
 #include "ShotContext.h"
 #include "WaterShot.h"
 #include "PpmPicture.h"
@@ -117,8 +119,6 @@ void DrawTexture(OGLRenderer& renderer, OCamera& camera, const OPtr<OTexture>& t
     square.Draw();
 }
 
-PpmPicture Reduce(const PpmPicture& full) { return ReducePicture(full, REDUCTION); }
-
 PpmPicture ReadFrame()
 {
     glFinish();
@@ -155,7 +155,7 @@ std::optional<PpmPicture> ShootScreen(QuietOwner& owner, float frameMs, int fram
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     screen->Draw();
-    return Reduce(ReadFrame());
+    return ReadFrame().Reduced(REDUCTION);
 }
 
 int Screens(const std::string& runDir, const std::string& out)
@@ -236,7 +236,7 @@ int Shot(const std::string& runDir, const std::string& out)
         CellCamera(camera, cell, false);
         DrawTexture(renderer, camera, resources.GetTexture(i));
     }
-    const PpmPicture picture = Reduce(ReadFrame());
+    const PpmPicture picture = ReadFrame().Reduced(REDUCTION);
     renderer.Present(false);
     if (!picture.Write(path)) {
         std::fprintf(stderr, "sceneshot: cannot write %s\n", path.c_str());
@@ -264,11 +264,15 @@ int main(int argc, char** argv)
     if (mode == "water" && argc == 5) {
         return WaterShot(argv[2], argv[3], argv[4]);
     }
+    if (mode == "play") {
+        return PlayShot(argc - 2, argv + 2);
+    }
     if (mode == "compare" && argc == 4) {
         return ComparePictureFiles("sceneshot", argv[2], argv[3]);
     }
     std::fprintf(stderr, "usage: sceneshot shot RUNDIR OUT.ppm | sceneshot screens RUNDIR OUT.ppm | "
                          "sceneshot bubbles RUNDIR OUT.ppm | sceneshot hud RUNDIR OUT.ppm | "
-                         "sceneshot water RUNDIR WATER.ppm COVER.ppm | sceneshot compare A.ppm B.ppm\n");
+                         "sceneshot water RUNDIR WATER.ppm COVER.ppm | sceneshot play RUNDIR OUT.ppm [options] | "
+                         "sceneshot compare A.ppm B.ppm\n");
     return 2;
 }

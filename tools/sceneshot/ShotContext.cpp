@@ -40,28 +40,3 @@ bool OpenShot(const std::string& runDir, const char* title, ShotWindow& window, 
     }
     return true;
 }
-
-PpmPicture ReducePicture(const PpmPicture& full, int factor)
-{
-    PpmPicture small;
-    small.width = full.width / factor;
-    small.height = full.height / factor;
-    small.rgb.resize(static_cast<size_t>(small.width) * small.height * 3);
-    for (int y = 0; y < small.height; ++y) {
-        for (int x = 0; x < small.width; ++x) {
-            for (int c = 0; c < 3; ++c) {
-                int sum = 0;
-                for (int dy = 0; dy < factor; ++dy) {
-                    for (int dx = 0; dx < factor; ++dx) {
-                        const size_t at = (static_cast<size_t>(y * factor + dy) * full.width
-                                              + static_cast<size_t>(x * factor + dx)) * 3 + c;
-                        sum += full.rgb[at];
-                    }
-                }
-                small.rgb[(static_cast<size_t>(y) * small.width + x) * 3 + c] =
-                    static_cast<unsigned char>(sum / (factor * factor));
-            }
-        }
-    }
-    return small;
-}

@@ -25,5 +25,3 @@ public:
 [[nodiscard]] bool OpenShotWindow(const std::string& runDir, const char* title, ShotWindow& window,
     const OVideoBuffer& request, int width, int height);
 
-// Each factor × factor block of pixels becomes its mean.
-PpmPicture ReducePicture(const PpmPicture& full, int factor);

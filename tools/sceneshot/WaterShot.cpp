@@ -1,5 +1,6 @@
 #include "WaterShot.h"
 
+#include "GrabbingRenderer.h"
 #include "PpmPicture.h"
 #include "ShotContext.h"
 #include "app/scene/GResources.h"
@@ -10,8 +11,6 @@
 #include "render/OPixelFormat.h"
 #include "render/OTexObject.h"
 #include "render/OTexture.h"
-
-#include <GL/gl.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -28,19 +27,6 @@ constexpr float FRAME_MS = 16.0f;
 constexpr int HALF_FADE_FRAMES = 4;
 constexpr float FADE_FRAME_MS = 50.0f;
 constexpr float ZOOMED_FOV = 14.0f;
-
-// The engine's renderer, keeping the frame it is about to present.
-class GrabRenderer : public OGLRenderer {
-public:
-    void Present(bool wait) override
-    {
-        glFinish();
-        glReadBuffer(g_FrameBufferFormat.doubleBuffered != 0 ? GL_BACK : GL_FRONT);
-        frame = ReducePicture(PpmPicture::ReadFrameBuffer(0, 0, WIDTH, HEIGHT), REDUCTION);
-        OGLRenderer::Present(wait);
-    }
-    PpmPicture frame;
-};
 
 // 8 × 8 squares of pale sand and brown, nearest filtered: the floor's
 // bending by the ripples shows on its edges.
@@ -110,20 +96,16 @@ int WaterShot(const std::string& runDir, const std::string& waterOut, const std:
     if (!OpenShotWindow(runDir, "Glimmerdeep water", window, GVisualSpace::RendererRequest(), WIDTH, HEIGHT)) {
         return 2;
     }
-    // g_Water read the caustics where the process started; a water made
-    // here reads them from the run folder.
-    if (g_CausticsTexture == nullptr) {
-        GVWater reader;
-    }
+    GVWater::LoadCaustics();
     if (!g_Resources.Load() || g_CausticsTexture == nullptr) {
         std::fprintf(stderr, "sceneshot: the shared resources do not load from %s\n", runDir.c_str());
         return 2;
     }
     PSeedRandom(SEED);
-    GrabRenderer* renderer = nullptr;
+    GrabbingRenderer* renderer = nullptr;
     GSceneHooks hooks;
     hooks.makeRenderer = [&renderer] {
-        auto made = std::make_unique<GrabRenderer>();
+        auto made = std::make_unique<GrabbingRenderer>(WIDTH, HEIGHT);
         renderer = made.get();
         return std::unique_ptr<OGLRenderer>(std::move(made));
     };
@@ -135,8 +117,9 @@ int WaterShot(const std::string& runDir, const std::string& waterOut, const std:
             return 2;
         }
         Arrange(scene);
+        renderer->grab = true;
         scene.Draw(false);
-        const PpmPicture water = renderer->frame;
+        const PpmPicture water = renderer->frame.Reduced(REDUCTION);
 
         // The same frame as the cover's snapshot, faded halfway out over the
         // screen camera's clear colour.
@@ -145,8 +128,9 @@ int WaterShot(const std::string& runDir, const std::string& waterOut, const std:
         for (int i = 0; i < HALF_FADE_FRAMES; ++i) {
             scene.fadeCover.Update(FADE_FRAME_MS);
         }
+        renderer->grab = true;
         scene.Draw(false);
-        const PpmPicture cover = renderer->frame;
+        const PpmPicture cover = renderer->frame.Reduced(REDUCTION);
 
         if (!water.Write(waterPath) || !cover.Write(coverPath)) {
             std::fprintf(stderr, "sceneshot: cannot write %s or %s\n", waterPath.c_str(), coverPath.c_str());
