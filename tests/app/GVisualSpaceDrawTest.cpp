@@ -3,9 +3,11 @@
 #include "BubbleVisualFixture.h"
 #include "FakeSurface.h"
 #include "RecordingGL.h"
+#include "app/scene/GVWater.h"
 #include "app/visuals/GCreateBubbleVisual.h"
 #include "app/visuals/GVGun.h"
 #include "app/visuals/GVPath.h"
+#include "app/visuals/GVScore.h"
 #include "game/GBonusID.h"
 #include "render/OPixelFormat.h"
 
@@ -99,7 +101,9 @@ protected:
             counts->assign(markers.size(), 0);
         }
         for (const std::string& call : calls) {
-            if (call.rfind("glMaterialfv(", 0) != 0 || call.find("AMBIENT") == std::string::npos) {
+            // Lit materials send their ambient colour, unlit ones draw in it.
+            const bool lit = call.rfind("glMaterialfv(", 0) == 0 && call.find("AMBIENT") != std::string::npos;
+            if (!lit && call.rfind("glColor4fv", 0) != 0) {
                 continue;
             }
             for (size_t i = 0; i < markers.size(); ++i) {
@@ -166,6 +170,60 @@ TEST_F(SceneDrawTest, OneFrameDrawsThePassesInOrderAndPresentsLast)
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "glCopyTexSubImage2D"), 0);
 }
 
+TEST_F(SceneDrawTest, EveryMarkedPassComesInItsPlace)
+{
+    constexpr float MARK_GLOW = 0.0112f;
+    constexpr float MARK_FISH = 0.0223f;
+    constexpr float MARK_WATER = 0.0334f;
+    constexpr float MARK_SHINE = 0.0445f;
+    constexpr float MARK_SCORE = 0.0556f;
+    constexpr float MARK_LEVEL_BANNER = 0.0667f;
+    constexpr float MARK_HINT = 0.0778f;
+    constexpr float MARK_MESSAGE = 0.0889f;
+    const auto markText = [](OText& text, float marker) {
+        text.textMaterial.ambient = OVector4(marker, 0.0f, 0.0f, 1.0f);
+    };
+
+    GVBubble* bubble = AddBubble(BONUS_REMOVE_LINE, MARK_BUBBLE);
+    bubble->glow->active = 1;
+    bubble->glow->GetMaterial(0)->ambient = OVector4(MARK_GLOW, 0.0f, 0.0f, 1.0f);
+    bubble->shine->active = 1;
+    Mark(*bubble->shine, MARK_SHINE);
+    ASSERT_FALSE(scene->fish.empty());
+    Mark(*scene->fish[0], MARK_FISH);
+    const OVector4 waterAmbient = g_Water.material.ambient;
+    g_Water.material.ambient = OVector4(MARK_WATER, 0.0f, 0.0f, 1.0f);
+    GVScore score;
+    score.CreateFont();
+    score.SetValue(120);
+    score.AddToScene();
+    markText(score, MARK_SCORE);
+    scene->ShowLevelNumber(0);
+    markText(scene->levelBanner, MARK_LEVEL_BANNER);
+    scene->bonusBar.ShowHint(BONUS_TIMER_BOMB, 0);
+    markText(scene->bonusBar.hint, MARK_HINT);
+    scene->messageBanner.SetText("OK");
+    scene->messageBanner.active = 1;
+    markText(scene->messageBanner, MARK_MESSAGE);
+
+    RecordingGL::Clear();
+    scene->Draw(false);
+    // The water's material colours the floor first and the surface later.
+    const std::vector<float> passes = {MARK_WATER, MARK_BUBBLE, MARK_GLOW, MARK_BACKGROUND, MARK_FLOWER, MARK_MENU,
+        MARK_FISH, MARK_SHELL, MARK_WATER, MARK_SHINE, MARK_SCORE, MARK_LEVEL_BANNER, MARK_HINT, MARK_MESSAGE};
+    std::vector<float> seen;
+    for (const std::string& call : RecordingGL::Take()) {
+        for (const float marker : MarkerOrder({call}, passes)) {
+            if (seen.empty() || seen.back() != marker) {
+                seen.push_back(marker);
+            }
+        }
+    }
+    EXPECT_EQ(seen, passes);
+    g_Water.material.ambient = waterAmbient;
+    scene->scoreTexts.clear();
+}
+
 TEST_F(SceneDrawTest, CapturesFillTheCoverAndPresentNothingUntilTheNextFrame)
 {
     AddBubble(BONUS_PLAIN, MARK_BUBBLE);
@@ -204,7 +262,8 @@ TEST_F(SceneDrawTest, CapturesFillTheCoverAndPresentNothingUntilTheNextFrame)
     for (const std::string& name : freed) {
         made.erase(std::remove(made.begin(), made.end(), name), made.end());
     }
-    EXPECT_EQ(made.size(), 1u);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0], std::to_string(scene->fadeCover.snapshot->GetImage()->textureName)) << "the one the cover shows";
 }
 
 TEST_F(SceneDrawTest, WhileTheCoverShowsOnlyItsSnapshotIsDrawn)

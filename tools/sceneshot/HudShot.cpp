@@ -4,6 +4,7 @@
 #include "PpmPicture.h"
 #include "ShotContext.h"
 #include "app/scene/GResources.h"
+#include "app/scene/GVWater.h"
 #include "app/scene/GVisualSpace.h"
 #include "app/visuals/GVPath.h"
 #include "game/GBonusID.h"
@@ -80,6 +81,8 @@ int HudShot(const std::string& runDir, const std::string& out)
     if (!OpenShotWindow(runDir, "Glimmerdeep HUD", window, GVisualSpace::RendererRequest(), WIDTH, HEIGHT)) {
         return 2;
     }
+    // The water looked for its floor picture where the process started.
+    GVWater::LoadCaustics();
     GrabbingRenderer* renderer = nullptr;
     GSceneHooks hooks;
     hooks.makeRenderer = [&renderer] {
@@ -134,14 +137,10 @@ int HudShot(const std::string& runDir, const std::string& out)
             scene.AddBonusIcon(BONUS_TURTLE, 4);
             scene.ShowBonusHint(BONUS_SHOW_PATH, 2);
             game.GetScoreCounter()->SetValue(SCORE);
+            // The icons rise; the line traces, tints and marches in the scene's update.
             for (int frame = 0; frame < SETTLE_FRAMES; ++frame) {
                 Frame(game, scene);
-                // The icons rise; the scene's update does not move the bar yet.
-                scene.bonusBar.Update(DT);
             }
-            // The scene's own update may trace too; at dt 0 a trace changes nothing more.
-            line->SetColor(game.GetGun()->GetCurrentColour());
-            line->Update(0.0);
             renderer->grab = true;
             scene.Draw(false);
             if (!renderer->grabbed) {
