@@ -3,8 +3,10 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 SANITIZE ?= OFF
 WERROR ?= OFF
+# Extra ctest arguments, such as -L e2e or -LE e2e.
+TEST_ARGS ?=
 
-.PHONY: run test deps configure build fuzz clean
+.PHONY: run test deps configure build perf fuzz clean
 
 deps:
 	@bash .ci/deps
@@ -19,7 +21,14 @@ run: build
 	cd $(BUILD)/run && ./glimmerdeep
 
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) $(TEST_ARGS)
+
+# Frame times and peak memory of the demonstration (tests/e2e/perf.sh), on
+# only what it needs of the build; reported, never judged.
+PERF_SECONDS ?= 60
+perf: configure
+	cmake --build $(BUILD) -j $(JOBS) --target glimmerdeep mkdata_output shotcmp datafile glimmer_framestamps
+	PERF_OUT=$(abspath $(BUILD))/perf.txt bash tests/e2e/perf.sh $(BUILD) $(PERF_SECONDS)
 
 # libFuzzer targets with clang; FUZZ_SECONDS per target.
 FUZZ_SECONDS ?= 20

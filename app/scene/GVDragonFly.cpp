@@ -95,7 +95,10 @@ void GVDragonFly::Update(float dt)
         }
         if (const OGroupModel* body = LandingBody()) {
             SetPosition(body->GetPosition() + ABOVE);
-            if (willBurst && game->GameState == GGame::STATE_AIMING && grid->GetState() == GRID_IDLE) {
+            // A paused game stands still: a burst would change its field and
+            // take its "Pause..." banner away while it is still paused.
+            if (willBurst && game->i_state != GGame::RUN_PAUSED && game->GameState == GGame::STATE_AIMING
+                && grid->GetState() == GRID_IDLE) {
                 grid->BurstCell(landingCell);
                 game->SetState(GGame::STATE_RESOLVE);
                 landingCell = -1;

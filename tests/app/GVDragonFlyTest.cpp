@@ -172,6 +172,7 @@ TEST_F(DragonFlyTest, ItBurstsItsBubbleOncePerLandingOnlyWhileAimingOverAnIdleGr
         int gridState;
         bool willBurst;
         bool bursts;
+        int runMode = GGame::RUN_PLAYING;
     };
     const Case cases[] = {
         {GGame::STATE_AIMING, GRID_IDLE, true, true},
@@ -180,9 +181,10 @@ TEST_F(DragonFlyTest, ItBurstsItsBubbleOncePerLandingOnlyWhileAimingOverAnIdleGr
         {GGame::STATE_FLYING, GRID_IDLE, true, false},
         {GGame::STATE_AIMING, GRID_MOVE, true, false},
         {GGame::STATE_AIMING, GRID_BURST, true, false},
+        {GGame::STATE_AIMING, GRID_IDLE, true, false, GGame::RUN_PAUSED},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.gameState << " " << c.gridState << " " << c.willBurst);
+        SCOPED_TRACE(testing::Message() << c.gameState << " " << c.gridState << " " << c.willBurst << " " << c.runMode);
         game = std::make_unique<FieldGame>();
         game->MakeGrid({20, 21, 22, 23, 24, 25});
         fly.game = game.get();
@@ -191,6 +193,7 @@ TEST_F(DragonFlyTest, ItBurstsItsBubbleOncePerLandingOnlyWhileAimingOverAnIdleGr
         fly.restTimer = 5000.0;
         fly.willBurst = c.willBurst;
         game->GameState = c.gameState;
+        game->i_state = c.runMode;
         game->GetGrid()->SetState(c.gridState);
         for (int frame = 0; frame < 3; ++frame) {
             fly.Update(16.0f);

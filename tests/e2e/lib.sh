@@ -100,6 +100,9 @@ e2e_cleanup() {
   if [ -n "${E2E_GAME_PID:-}" ] && kill -0 "$E2E_GAME_PID" 2> /dev/null; then
     kill -KILL "$E2E_GAME_PID" 2> /dev/null || true
   fi
+  if [ -n "${E2E_OTHER_PID:-}" ]; then
+    kill "$E2E_OTHER_PID" 2> /dev/null || true
+  fi
 }
 
 # e2e_scratch: a fresh folder laid out like BUILD/run, every data file linked
@@ -138,7 +141,8 @@ e2e_start() {
     e2e_until 60 "the game did not reach its window" e2e_started
     # Under many X servers starting at once the game's connection is now and
     # then refused although the display answers: that is the machine, not the game.
-    if e2e_running || ! e2e_log_has "PSDLWindow::Create: no video:"; then
+    # A refused game may still be running for a moment after its log line.
+    if ! e2e_log_has "PSDLWindow::Create: no video:"; then
       return 0
     fi
     e2e_wait_exit
@@ -395,4 +399,133 @@ e2e_frame_times() {
 # e2e_startup_ms: from the game's loading to its first presented frame.
 e2e_startup_ms() {
   awk '/^# start / { start = $3 } !/^#/ { if (start) printf "%.1f\n", ($1 - start) / 1e6; exit }' "$E2E_STAMPS"
+}
+
+# --- Waiting for what a screen shows, and the demonstration.
+
+e2e_matches() {
+  local shot=$E2E_WORK/$1.xwd golden=$E2E_GOLDENS/$2.ppm region=$3
+  shift 3
+  timeout 30 xwd -root -silent -out "$shot" 2> /dev/null \
+    && "$E2E_SHOTCMP" compare "$shot" "${region%,*,*}" "$golden" "$@" > /dev/null 2>&1
+}
+
+# e2e_wait_for_golden GOLDEN X,Y,W,H SECONDS [shotcmp options]: true once a
+# screenshot's region matches the golden; false after SECONDS or when the game ended.
+e2e_wait_for_golden() {
+  local golden=$1 region=$2 limit=$(($3 * 4)) waited=0
+  shift 3
+  until e2e_matches probe "$golden" "$region" "$@"; do
+    e2e_running || return 1
+    [ $waited -lt $limit ] || return 1
+    sleep 0.25
+    waited=$((waited + 1))
+  done
+}
+
+# e2e_wait_gone GOLDEN X,Y,W,H SECONDS [shotcmp options]: true once a
+# screenshot's region no longer matches the golden.
+e2e_wait_gone() {
+  local golden=$1 region=$2 limit=$(($3 * 4)) waited=0
+  shift 3
+  while e2e_matches probe "$golden" "$region" "$@"; do
+    [ $waited -lt $limit ] || return 1
+    sleep 0.25
+    waited=$((waited + 1))
+  done
+}
+
+# e2e_wait_golden SHOT GOLDEN X,Y,W,H SECONDS [shotcmp options]: waits until
+# the region matches, then keeps the shot and compares it for the record.
+# Under make-goldens.sh it lets the screen settle and writes the golden (the
+# first time a scenario names it).
+e2e_wait_golden() {
+  local name=$1 golden=$2 region=$3 seconds=$4
+  shift 4
+  if [ -n "${E2E_MAKE_GOLDENS:-}" ]; then
+    e2e_settle
+    case " ${E2E_WRITTEN:-} " in
+      *" $golden "*) e2e_shot "$name"; return 0 ;;
+    esac
+    E2E_WRITTEN="${E2E_WRITTEN:-} $golden"
+  else
+    [ -f "$E2E_GOLDENS/$golden.ppm" ] || e2e_fail "no golden $E2E_GOLDENS/$golden.ppm: make it with tests/e2e/make-goldens.sh"
+    e2e_wait_for_golden "$golden" "$region" "$seconds" "$@" || true
+  fi
+  e2e_shot "$name"
+  e2e_golden "$name" "$golden" "$region" "$@"
+}
+
+# e2e_wait_golden_masked SHOT GOLDEN X,Y,W,H SECONDS: as e2e_wait_golden, on
+# the golden's bright pixels only (goldens/GOLDEN-mask.ppm, made with the
+# golden): for white text over a moving background.
+e2e_wait_golden_masked() {
+  local mask=$E2E_GOLDENS/$2-mask.ppm
+  if [ -n "${E2E_MAKE_GOLDENS:-}" ]; then
+    # Text that grows in must have stopped: a golden counts once the next
+    # second's shot matches it on its own mask.
+    local attempt
+    for attempt in 1 2 3 4 5 6 7 8 9 10; do
+      e2e_wait_golden "$@"
+      "$E2E_SHOTCMP" mask "$E2E_GOLDENS/$2.ppm" "$mask" > /dev/null || e2e_fail "cannot make the mask $mask"
+      sleep 1
+      ! e2e_matches probe "$2" "$3" --mask "$mask" || return 0
+      E2E_WRITTEN=${E2E_WRITTEN/ $2/}
+    done
+    e2e_fail "the picture of golden $2 does not hold still"
+  fi
+  [ -f "$mask" ] || e2e_fail "no mask $mask: make it with tests/e2e/make-goldens.sh"
+  e2e_wait_golden "$@" --mask "$mask"
+}
+
+# The main menu's crop of e2e_open_menu.
+E2E_MENU_REGION=340,120,344,500
+
+# e2e_menu_closed: the menu has gone (its buttons have lit up or moved, so
+# "gone" is most of its crop changed).
+e2e_menu_closed() {
+  e2e_wait_gone menu "$E2E_MENU_REGION" 10 --max-differing 80000
+}
+
+# e2e_start_demo: menu, demo, until the player's game is parked in "tmp.sav".
+e2e_start_demo() {
+  e2e_open_menu
+  e2e_click_node main_menu demo_1
+  e2e_until 30 "the demonstration did not start (no tmp.sav)" test -f "$E2E_RUN/tmp.sav"
+  e2e_pointer 1010 10
+}
+
+# e2e_focus_elsewhere: another X client (xlogo) takes the focus, as a person
+# switching programs. e2e_focus gives it back to the game.
+e2e_focus_elsewhere() {
+  command -v xlogo > /dev/null || e2e_fail "no xlogo (x11-apps)"
+  xlogo -geometry 96x96+0+0 &
+  E2E_OTHER_PID=$!
+  e2e_until 20 "xlogo has no window" e2e_search_other
+  timeout 10 xdotool windowfocus --sync "$E2E_OTHER_WINDOW" || e2e_fail "cannot focus xlogo"
+}
+
+e2e_search_other() {
+  E2E_OTHER_WINDOW=$(timeout 10 xdotool search --class "^xlogo$" 2> /dev/null | tail -n 1 || true)
+  [ -n "$E2E_OTHER_WINDOW" ]
+}
+
+# e2e_leave_by_menu: Escape -> menu -> exit -> Enter on the question -> a key
+# on the closing picture: the game ends by itself (E2E_STATUS its status).
+e2e_leave_by_menu() {
+  e2e_open_menu
+  e2e_click_node main_menu exit_1
+  e2e_settle
+  e2e_shot quit
+  e2e_golden quit quit-question 250,260,520,245
+  e2e_key Return
+  e2e_settle
+  e2e_pointer 1010 10
+  e2e_settle 300
+  e2e_shot closing
+  e2e_golden closing closing-picture 210,160,600,440
+  e2e_running || e2e_fail "the game ended before a key was pressed on the closing picture"
+  e2e_key space
+  e2e_until 30 "the game did not end after a key on the closing picture" sh -c "! kill -0 $E2E_GAME_PID 2> /dev/null"
+  e2e_wait_exit
 }

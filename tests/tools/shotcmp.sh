@@ -77,6 +77,24 @@ PY
 if "$tool" compare golden.ppm 0,0 far.ppm > /dev/null; then fail "off by more than the tolerance passed"; fi
 "$tool" compare golden.ppm 0,0 far.ppm --tolerance 9 > /dev/null || fail "--tolerance"
 
+# A mask keeps the golden's white pixels only: changes elsewhere pass, a
+# change on a white pixel does not.
+"$tool" mask expected.ppm mask.ppm > out.txt
+grep -q "^1 of 6 pixels in the mask$" out.txt || fail "mask said: $(cat out.txt)"
+python3 - <<'PY'
+data = bytearray(open("expected.ppm", "rb").read())
+start = len(data) - 18
+for name, pixel in (("elsewhere.ppm", 1), ("onmask.ppm", 3)):
+    changed = bytearray(data)
+    changed[start + 3 * pixel] ^= 0x80
+    open(name, "wb").write(changed)
+PY
+"$tool" compare elsewhere.ppm 0,0 expected.ppm --mask mask.ppm > out.txt || fail "a change outside the mask failed"
+grep -q "^0 of 1 pixels differ" out.txt || fail "masked compare said: $(cat out.txt)"
+if "$tool" compare elsewhere.ppm 0,0 expected.ppm > /dev/null; then fail "the change passed without the mask"; fi
+if "$tool" compare onmask.ppm 0,0 expected.ppm --mask mask.ppm > /dev/null; then fail "a change on the mask passed"; fi
+"$tool" mask expected.ppm all.ppm --min-channel 0 | grep -q "^6 of 6 " || fail "--min-channel 0 masks everything"
+
 "$tool" png lsb32.xwd shot.png
 [ "$(head -c 8 shot.png | od -An -tx1 | tr -d ' ')" = "89504e470d0a1a0a" ] || fail "not a PNG"
 
@@ -103,4 +121,7 @@ expect_error "bad region" "$tool" ppm lsb32.xwd x.ppm 0,0,-1,1
 expect_error "outside" "$tool" pixel lsb32.xwd 3,0
 expect_error "does not fit" "$tool" bright lsb32.xwd 2,0,2,1 10
 expect_error "usage" "$tool" compare lsb32.xwd 0,0 golden.ppm --tolerance
+expect_error "not the golden's size" "$tool" compare lsb32.xwd 0,0 golden.ppm --mask mask.ppm
+expect_error "no pixel" "$tool" mask golden.ppm x.ppm
+expect_error "usage" "$tool" mask golden.ppm x.ppm --min-channel 256
 echo "shotcmp: ok"

@@ -1,7 +1,11 @@
-// shotcmp compare SHOT X,Y GOLDEN [--tolerance T] [--max-differing N] [--png OUT]
+// shotcmp compare SHOT X,Y GOLDEN [--tolerance T] [--max-differing N] [--png OUT] [--mask MASK]
 //     the region of SHOT at X,Y as large as GOLDEN matches it: at most N pixels
 //     (default 0) have a channel off by more than T (default 8). --png writes
-//     that region of SHOT for a person to look at. Exit 0 match, 1 differs.
+//     that region of SHOT for a person to look at. With --mask only the
+//     pixels that are white in MASK count. Exit 0 match, 1 differs.
+// shotcmp mask GOLDEN OUT [--min-channel V]
+//     the mask of GOLDEN's bright pixels (every channel at least V, default
+//     220): white glyphs over a moving background are compared on their own.
 // shotcmp ppm SHOT OUT [X,Y,W,H]   SHOT or a region of it as PPM (a golden crop)
 // shotcmp png SHOT OUT [X,Y,W,H]   the same as PNG
 // shotcmp size SHOT                prints "WIDTH HEIGHT"
@@ -20,10 +24,14 @@ namespace {
 constexpr int EXIT_DIFFERS = 1;
 constexpr int EXIT_ERROR = 2;
 constexpr int DEFAULT_TOLERANCE = 8;
+// Glyph cores are near white; lit water stays below this in its darkest channel.
+constexpr int DEFAULT_MIN_CHANNEL = 220;
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: shotcmp compare SHOT X,Y GOLDEN [--tolerance T] [--max-differing N] [--png OUT]\n"
+    std::fprintf(stderr, "usage: shotcmp compare SHOT X,Y GOLDEN [--tolerance T] [--max-differing N] [--png OUT]"
+                         " [--mask MASK]\n"
+                         "       shotcmp mask GOLDEN OUT [--min-channel V]\n"
                          "       shotcmp ppm|png SHOT OUT [X,Y,W,H]\n"
                          "       shotcmp size SHOT\n"
                          "       shotcmp pixel SHOT X,Y\n"
@@ -72,6 +80,7 @@ int Compare(const std::vector<std::string>& args)
     int tolerance = DEFAULT_TOLERANCE;
     int maxDiffering = 0;
     std::string pngPath;
+    std::string maskPath;
     std::vector<int> number;
     for (size_t i = 3; i < args.size(); i += 2) {
         if (i + 1 >= args.size()) {
@@ -79,6 +88,8 @@ int Compare(const std::vector<std::string>& args)
         }
         if (args[i] == "--png") {
             pngPath = args[i + 1];
+        } else if (args[i] == "--mask") {
+            maskPath = args[i + 1];
         } else if ((args[i] == "--tolerance" || args[i] == "--max-differing") && ParseNumbers(args[i + 1], 1, number)) {
             (args[i] == "--tolerance" ? tolerance : maxDiffering) = number[0];
         } else {
@@ -98,7 +109,7 @@ int Compare(const std::vector<std::string>& args)
     if (!golden) {
         return Fail(error);
     }
-    const std::optional<PpmPicture> region = CropPicture(*shot, {at[0], at[1], golden->width, golden->height});
+    std::optional<PpmPicture> region = CropPicture(*shot, {at[0], at[1], golden->width, golden->height});
     if (!region) {
         return Fail("the golden's " + std::to_string(golden->width) + "x" + std::to_string(golden->height)
             + " at " + args[1] + " does not fit in the shot");
@@ -106,9 +117,69 @@ int Compare(const std::vector<std::string>& args)
     if (!pngPath.empty() && !WritePng(*region, pngPath)) {
         return Fail("cannot write " + pngPath);
     }
-    const long differing = region->CountDiffering(*golden, tolerance);
-    std::printf("%ld of %d pixels differ by more than %d\n", differing, golden->width * golden->height, tolerance);
+    long compared = static_cast<long>(golden->width) * golden->height;
+    long differing = 0;
+    if (maskPath.empty()) {
+        differing = region->CountDiffering(*golden, tolerance);
+    } else {
+        const std::optional<PpmPicture> mask = ReadScreenshot(maskPath, error);
+        if (!mask) {
+            return Fail(error);
+        }
+        if (mask->width != golden->width || mask->height != golden->height) {
+            return Fail("the mask " + maskPath + " is not the golden's size");
+        }
+        // Outside the mask both pictures become black, so only the mask's pixels can differ.
+        PpmPicture masked = *golden;
+        compared = 0;
+        for (size_t p = 0; p < mask->rgb.size(); p += 3) {
+            if (mask->rgb[p] != 0 || mask->rgb[p + 1] != 0 || mask->rgb[p + 2] != 0) {
+                ++compared;
+                continue;
+            }
+            for (size_t c = 0; c < 3; ++c) {
+                masked.rgb[p + c] = 0;
+                region->rgb[p + c] = 0;
+            }
+        }
+        differing = region->CountDiffering(masked, tolerance);
+    }
+    std::printf("%ld of %ld pixels differ by more than %d\n", differing, compared, tolerance);
     return differing <= maxDiffering ? 0 : EXIT_DIFFERS;
+}
+
+int Mask(const std::vector<std::string>& args)
+{
+    int minChannel = DEFAULT_MIN_CHANNEL;
+    std::vector<int> number;
+    if (args.size() == 4 && args[2] == "--min-channel" && ParseNumbers(args[3], 1, number) && number[0] <= 255) {
+        minChannel = number[0];
+    } else if (args.size() != 2) {
+        return Usage();
+    }
+    std::string error;
+    std::optional<PpmPicture> picture = ReadScreenshot(args[0], error);
+    if (!picture) {
+        return Fail(error);
+    }
+    long bright = 0;
+    for (size_t p = 0; p < picture->rgb.size(); p += 3) {
+        const bool on = picture->rgb[p] >= minChannel && picture->rgb[p + 1] >= minChannel
+            && picture->rgb[p + 2] >= minChannel;
+        bright += on ? 1 : 0;
+        for (size_t c = 0; c < 3; ++c) {
+            picture->rgb[p + c] = on ? 255 : 0;
+        }
+    }
+    // A mask of nothing would make every compare pass.
+    if (bright == 0) {
+        return Fail("no pixel of " + args[0] + " has every channel at least " + std::to_string(minChannel));
+    }
+    if (!picture->Write(args[1])) {
+        return Fail("cannot write " + args[1]);
+    }
+    std::printf("%ld of %d pixels in the mask\n", bright, picture->width * picture->height);
+    return 0;
 }
 
 int Convert(const std::string& kind, const std::vector<std::string>& args)
@@ -193,6 +264,9 @@ int main(int argc, char** argv)
     const std::vector<std::string> args(argv + 2, argv + argc);
     if (command == "compare") {
         return Compare(args);
+    }
+    if (command == "mask") {
+        return Mask(args);
     }
     if (command == "ppm" || command == "png") {
         return Convert(command, args);
