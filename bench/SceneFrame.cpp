@@ -105,6 +105,8 @@ OGLFunctions CountingTable()
 
 void BM_StrategyFrame(benchmark::State& state)
 {
+    // The driver compiles programs for the first draws of every pass.
+    DriverAllocations driver;
     std::error_code error;
     const std::filesystem::path home = std::filesystem::current_path(error);
     std::filesystem::current_path(GLIMMER_RUN_DIR, error);

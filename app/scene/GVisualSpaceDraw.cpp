@@ -163,9 +163,9 @@ void GVisualSpace::DrawSnapshot()
 
 void GVisualSpace::DrawScenePasses(ODepthTest& depth)
 {
-    // Most models are drawn scaled (the dragonfly at 0.4, the fish at 1.5,
-    // the bubbles at their size); the scale stretches their normals too and
-    // lights them far past or short of their tint.
+    // Bubbles shrink to 0.6 in the tries row and the bonus bar, and while
+    // they burst and fall; fish and dragonfly are scaled too. A scale would
+    // lengthen the normals with it and light the small ones almost white.
     const OGLFunctions* gl = g_Renderer->GetGL();
     if (gl != nullptr) {
         gl->enable(GL_NORMALIZE);
@@ -280,7 +280,8 @@ void GVisualSpace::DrawAimingDots()
     if (current == nullptr || !current->body || current->body->active == 0) {
         return;
     }
-    // The first dot sits inside the launcher's bubble.
+    // The first dot sits inside the launcher's bubble. The dots are drawn at
+    // 0.4 of their quad, lit with the unit normals that the passes keep on.
     for (size_t i = aimingLine->dots.size(); i-- > 1;) {
         aimingLine->dots[i]->FaceCamera(camera, 0);
         aimingLine->dots[i]->Draw();

@@ -170,6 +170,44 @@ TEST_F(SceneDrawTest, OneFrameDrawsThePassesInOrderAndPresentsLast)
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "glCopyTexSubImage2D"), 0);
 }
 
+// Small bubbles (the tries row, the bonus bar, a burst or a fall) and the
+// scaled fish and dragonfly are lit with unit normals; the screens and the
+// cursor after the passes are not.
+TEST_F(SceneDrawTest, TheLitPassesNormaliseTheNormalsOfScaledModels)
+{
+    constexpr float MARK_DRAGONFLY = 0.0912f;
+    GVBubble* small = AddBubble(BONUS_PLAIN, MARK_BUBBLE);
+    small->baseSize = 0.6;
+    small->body->SetScale(0.6f);
+    Mark(scene->dragonfly, MARK_DRAGONFLY);
+    RecordingGL::Clear();
+    scene->Draw(false);
+    const std::vector<std::string> calls = RecordingGL::Take();
+    const std::vector<float> markers = {MARK_BUBBLE, MARK_BACKGROUND, MARK_FLOWER, MARK_MENU, MARK_DRAGONFLY};
+    bool on = false;
+    std::vector<int> seen(markers.size(), 0);
+    std::vector<int> unnormalised(markers.size(), 0);
+    for (const std::string& call : calls) {
+        if (call == "glEnable(GL_NORMALIZE)") {
+            on = true;
+        } else if (call == "glDisable(GL_NORMALIZE)") {
+            on = false;
+        } else if (call.rfind("glMaterialfv(", 0) == 0 && call.find("AMBIENT") != std::string::npos) {
+            for (size_t i = 0; i < markers.size(); ++i) {
+                if (call.find(Num(markers[i])) != std::string::npos) {
+                    ++seen[i];
+                    unnormalised[i] += on ? 0 : 1;
+                }
+            }
+        }
+    }
+    for (size_t i = 0; i < markers.size(); ++i) {
+        EXPECT_GT(seen[i], 0) << markers[i];
+        EXPECT_EQ(unnormalised[i], 0) << markers[i];
+    }
+    EXPECT_FALSE(on) << "left on for the screens";
+}
+
 TEST_F(SceneDrawTest, EveryMarkedPassComesInItsPlace)
 {
     constexpr float MARK_GLOW = 0.0112f;
@@ -381,44 +419,6 @@ TEST_F(SceneDrawTest, TheDragonflyComesAfterTheShellsAndTheStreamsDrawOnlyWhileE
                                  : (std::vector<float>{MARK_BUBBLE, MARK_SHELL, MARK_DRAGONFLY}));
         EXPECT_EQ(counts[3], enabled ? GVParticleStreams::EMITTERS : 0);
     }
-}
-
-TEST_F(SceneDrawTest, TheScaledModelsAreLitWithNormalsOfUnitLength)
-{
-    constexpr float MARK_FISH = 0.0223f;
-    constexpr float MARK_DRAGONFLY = 0.0789f;
-    constexpr float MARK_SCORE = 0.0556f;
-    AddBubble(BONUS_REMOVE_LINE, MARK_BUBBLE);
-    ASSERT_FALSE(scene->fish.empty());
-    Mark(*scene->fish[0], MARK_FISH);
-    Mark(scene->dragonfly, MARK_DRAGONFLY);
-    GVScore score;
-    score.CreateFont();
-    score.SetValue(120);
-    score.AddToScene();
-    score.textMaterial.ambient = OVector4(MARK_SCORE, 0.0f, 0.0f, 1.0f);
-
-    RecordingGL::Clear();
-    scene->Draw(false);
-    const std::vector<std::string> calls = RecordingGL::Take();
-    scene->scoreTexts.clear();
-    const auto on = std::find(calls.begin(), calls.end(), "glEnable(GL_NORMALIZE)");
-    const auto off = std::find(on, calls.end(), "glDisable(GL_NORMALIZE)");
-    ASSERT_NE(off, calls.end());
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "glEnable(GL_NORMALIZE)"), 1);
-    const auto where = [&](float marker) {
-        return std::find_if(calls.begin(), calls.end(), [&](const std::string& c) {
-            return !MarkerOrder({c}, {marker}).empty();
-        });
-    };
-    for (const float marker : {MARK_BUBBLE, MARK_FLOWER, MARK_FISH, MARK_SHELL, MARK_DRAGONFLY}) {
-        const auto at = where(marker);
-        ASSERT_NE(at, calls.end()) << marker;
-        EXPECT_LT(on, at) << marker;
-        EXPECT_LT(at, off) << marker;
-    }
-    // The texts and the screens are lit by their ambient term alone.
-    EXPECT_LT(off, where(MARK_SCORE));
 }
 
 namespace {
