@@ -163,6 +163,13 @@ void GVisualSpace::DrawSnapshot()
 
 void GVisualSpace::DrawScenePasses(ODepthTest& depth)
 {
+    // Bubbles shrink to 0.6 in the tries row and the bonus bar, and while
+    // they burst and fall; fish and dragonfly are scaled too. A scale would
+    // lengthen the normals with it and light the small ones almost white.
+    const OGLFunctions* gl = g_Renderer->GetGL();
+    if (gl != nullptr) {
+        gl->enable(GL_NORMALIZE);
+    }
     depth.Enable();
     g_Water.DrawCaustics();
     const OVector3 eye = camera.GetPosition();
@@ -211,6 +218,9 @@ void GVisualSpace::DrawScenePasses(ODepthTest& depth)
     }
     dragonfly.Draw();
     DrawAimingDots();
+    if (gl != nullptr) {
+        gl->disable(GL_NORMALIZE);
+    }
     depth.Disable();
     for (GVScore* score : scoreTexts) {
         score->Draw();
@@ -270,19 +280,11 @@ void GVisualSpace::DrawAimingDots()
     if (current == nullptr || !current->body || current->body->active == 0) {
         return;
     }
-    // The dots are drawn at 0.4 of their quad; the scale would lengthen
-    // their normals too and light them far past their tint.
-    const OGLFunctions* gl = g_Renderer->GetGL();
-    if (gl != nullptr) {
-        gl->enable(GL_NORMALIZE);
-    }
-    // The first dot sits inside the launcher's bubble.
+    // The first dot sits inside the launcher's bubble. The dots are drawn at
+    // 0.4 of their quad, lit with the unit normals that the passes keep on.
     for (size_t i = aimingLine->dots.size(); i-- > 1;) {
         aimingLine->dots[i]->FaceCamera(camera, 0);
         aimingLine->dots[i]->Draw();
-    }
-    if (gl != nullptr) {
-        gl->disable(GL_NORMALIZE);
     }
 }
 

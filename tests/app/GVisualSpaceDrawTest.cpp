@@ -170,6 +170,44 @@ TEST_F(SceneDrawTest, OneFrameDrawsThePassesInOrderAndPresentsLast)
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "glCopyTexSubImage2D"), 0);
 }
 
+// Small bubbles (the tries row, the bonus bar, a burst or a fall) and the
+// scaled fish and dragonfly are lit with unit normals; the screens and the
+// cursor after the passes are not.
+TEST_F(SceneDrawTest, TheLitPassesNormaliseTheNormalsOfScaledModels)
+{
+    constexpr float MARK_DRAGONFLY = 0.0912f;
+    GVBubble* small = AddBubble(BONUS_PLAIN, MARK_BUBBLE);
+    small->baseSize = 0.6;
+    small->body->SetScale(0.6f);
+    Mark(scene->dragonfly, MARK_DRAGONFLY);
+    RecordingGL::Clear();
+    scene->Draw(false);
+    const std::vector<std::string> calls = RecordingGL::Take();
+    const std::vector<float> markers = {MARK_BUBBLE, MARK_BACKGROUND, MARK_FLOWER, MARK_MENU, MARK_DRAGONFLY};
+    bool on = false;
+    std::vector<int> seen(markers.size(), 0);
+    std::vector<int> unnormalised(markers.size(), 0);
+    for (const std::string& call : calls) {
+        if (call == "glEnable(GL_NORMALIZE)") {
+            on = true;
+        } else if (call == "glDisable(GL_NORMALIZE)") {
+            on = false;
+        } else if (call.rfind("glMaterialfv(", 0) == 0 && call.find("AMBIENT") != std::string::npos) {
+            for (size_t i = 0; i < markers.size(); ++i) {
+                if (call.find(Num(markers[i])) != std::string::npos) {
+                    ++seen[i];
+                    unnormalised[i] += on ? 0 : 1;
+                }
+            }
+        }
+    }
+    for (size_t i = 0; i < markers.size(); ++i) {
+        EXPECT_GT(seen[i], 0) << markers[i];
+        EXPECT_EQ(unnormalised[i], 0) << markers[i];
+    }
+    EXPECT_FALSE(on) << "left on for the screens";
+}
+
 TEST_F(SceneDrawTest, EveryMarkedPassComesInItsPlace)
 {
     constexpr float MARK_GLOW = 0.0112f;
@@ -468,7 +506,7 @@ TEST_F(LauncherDrawTest, TheAimingDotsDrawFromTheLastDownToTheSecond)
     const std::vector<float> order = MarkerOrder(calls, markers, &counts);
     EXPECT_EQ(order, (std::vector<float>{MARK_DOT + 0.003f, MARK_DOT + 0.002f, MARK_DOT + 0.001f}));
     EXPECT_EQ(counts[0], 0) << "the first dot is never drawn";
-    // The scaled dots are lit with normals of unit length, and only they.
+    // The scaled dots are lit with normals of unit length.
     const auto dot = std::find_if(calls.begin(), calls.end(),
         [](const std::string& c) { return c.find(Num(MARK_DOT + 0.003f)) != std::string::npos; });
     const auto on = std::find(calls.begin(), calls.end(), "glEnable(GL_NORMALIZE)");
