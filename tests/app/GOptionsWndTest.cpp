@@ -181,6 +181,36 @@ TEST_F(Options, ASliderAtItsEndGivesFullVolumeNextFrameAndBackRestoresEverything
     EXPECT_EQ(g_Options.iSoundVolume, soundVolume);
 }
 
+TEST_F(Options, OkKeepsWhatTheControlsSetAndBackAfterNoChangeLeavesTheMusicPlaying)
+{
+    GOptionsWnd* options = OpenShown();
+    Drag(options->GetSoundSlider(), 1020.0f);
+    root.Update(10.0f);
+    Click(options->GetSoundBox());
+    Click(options->GetMusicBox());
+    Key(GOptionsWnd::KEY_ENTER);
+    ASSERT_EQ(options->GetResult().command, CMD_OPTIONS_DONE);
+    EXPECT_EQ(g_Options.iSoundVolume, 65535);
+    EXPECT_EQ(g_Sound->GetVolume(), 65535);
+    EXPECT_FALSE(g_Options.iSound);
+    EXPECT_FALSE(g_Sound->IsEnabled());
+    EXPECT_FALSE(g_Options.iMusic);
+    EXPECT_FALSE(music->IsPlaying());
+
+    // Back with the music as it was: the playing track is not started again.
+    root.RemoveChild(screen);
+    delete screen;
+    g_Options = GOptions();
+    music->Play(OMusic::RANDOM_TRACK);
+    ASSERT_TRUE(sequencer->WaitForOpens(2));
+    options = OpenShown();
+    Key(GOptionsWnd::KEY_ESCAPE);
+    ASSERT_EQ(options->GetScreenState(), GInterface::SCREEN_CLOSING);
+    ASSERT_TRUE(music->WaitForPolls(2, 2000));
+    EXPECT_EQ(sequencer->Opens().size(), 2u);
+    EXPECT_TRUE(music->IsPlaying());
+}
+
 TEST_F(Options, OkSwitchesTheDisplayOnlyWhenTheResolutionChanged)
 {
     enum Box { BOX_800, BOX_1024 };
