@@ -15,10 +15,13 @@ e2e_init "$@"
 e2e_scratch
 e2e_open_game 840
 e2e_open_menu
+# The pointer stays on the menu's button: the screens' goldens show the
+# game's cursor there.
 e2e_click_node main_menu new_game_1
 e2e_settle
-e2e_pointer 1010 10
 e2e_shot choice
+# The game choice of a first start: no Back.
+e2e_golden choice pick-first-start 270,140,484,488
 e2e_click_node pick_game btn_quiet_normal
 e2e_settle
 
@@ -50,8 +53,8 @@ e2e_wait_gone pause "$banner" 10 --mask "$E2E_GOLDENS/pause-mask.ppm" \
 e2e_open_menu
 e2e_click_node main_menu options_1
 e2e_settle
-e2e_pointer 1010 10
 e2e_shot options
+e2e_golden options options 170,110,684,548
 e2e_click_node options chkbox_normal01
 e2e_settle 300
 e2e_click_node options btn_ok_normal
