@@ -47,19 +47,23 @@ public:
     std::vector<Splash> splashes;
 };
 
+// The generated shared resources, read from the run folder the first time a
+// suite needs them.
+inline void LoadSharedResourcesOnce()
+{
+    if (g_Resources.models.empty()) {
+        const std::filesystem::path here = std::filesystem::current_path();
+        std::filesystem::current_path(GLIMMER_RUN_DIR);
+        ASSERT_TRUE(g_Resources.Load());
+        std::filesystem::current_path(here);
+    }
+}
+
 // The generated shared resources, a recording scene as g_Scene, and g_Sound
 // on a fake sink with the appearance sounds loaded, seeded.
 class BubbleVisualTest : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (g_Resources.models.empty()) {
-            const std::filesystem::path here = std::filesystem::current_path();
-            std::filesystem::current_path(GLIMMER_RUN_DIR);
-            ASSERT_TRUE(g_Resources.Load());
-            std::filesystem::current_path(here);
-        }
-    }
+    static void SetUpTestSuite() { LoadSharedResourcesOnce(); }
 
     BubbleVisualTest()
     {

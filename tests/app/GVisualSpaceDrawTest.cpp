@@ -22,15 +22,7 @@ namespace {
 // the recorded material calls show which pass drew what.
 class SceneDrawTest : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (g_Resources.models.empty()) {
-            const std::filesystem::path here = std::filesystem::current_path();
-            std::filesystem::current_path(GLIMMER_RUN_DIR);
-            ASSERT_TRUE(g_Resources.Load());
-            std::filesystem::current_path(here);
-        }
-    }
+    static void SetUpTestSuite() { LoadSharedResourcesOnce(); }
 
     SceneDrawTest()
     {
