@@ -216,8 +216,8 @@ private:
     const GVBubble* DragonFlyGoal(int k) const;
     // One unit above v, landing on one of the grid's bubbles when it may.
     void FlyToBubble(const GVBubble& v);
-    // The water cell under the point; false outside the grid.
-    bool WaterCell(const OVector3& at, unsigned& i, unsigned& j) const;
+    // The water cell under the point for a pool wx × wy; false outside the grid.
+    bool WaterCell(const OVector3& at, float wx, float wy, unsigned& i, unsigned& j) const;
     void DrawSnapshot();
     void DrawScenePasses(ODepthTest& depth);
     // The launcher's next bubble on the flower, with its shell.

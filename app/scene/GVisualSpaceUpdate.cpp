@@ -36,17 +36,14 @@ float PoolSide(int n, double margin)
 }
 } // namespace
 
-bool GVisualSpace::WaterCell(const OVector3& at, unsigned& i, unsigned& j) const
+bool GVisualSpace::WaterCell(const OVector3& at, float wx, float wy, unsigned& i, unsigned& j) const
 {
-    const double wx = PoolSide(fieldWidth, FIELD_MARGIN_X);
-    const double wy = PoolSide(fieldHeight, FIELD_MARGIN_Y);
-    const std::optional<int> ci = GVWater::CellIndex((at.x + wx / 2.0) / wx * waterColumns);
-    const std::optional<int> cj = GVWater::CellIndex((at.y + wy / 2.0) / wy * waterRows);
-    if (!ci || !cj || *ci < 0 || *cj < 0 || *ci >= waterColumns || *cj >= waterRows) {
+    const auto cell = WaterCellOf(at.x, at.y, wx, wy);
+    if (!cell || cell->first < 0 || cell->second < 0 || cell->first >= waterColumns || cell->second >= waterRows) {
         return false;
     }
-    i = static_cast<unsigned>(*ci);
-    j = static_cast<unsigned>(*cj);
+    i = static_cast<unsigned>(cell->first);
+    j = static_cast<unsigned>(cell->second);
     return true;
 }
 
@@ -102,7 +99,7 @@ void GVisualSpace::Update(double dt)
     unsigned i = 0;
     unsigned j = 0;
     OVector3 n;
-    if (WaterCell(flowerModel.GetPosition(), i, j)) {
+    if (WaterCell(flowerModel.GetPosition(), wx, wy, i, j)) {
         OVector3 at = flowerModel.GetPosition();
         at.z = g_Water.GetHeight(i, j) * FLOWER_Z_SCALE + FLOWER_Z_LIFT;
         flowerModel.SetPosition(at);
@@ -111,7 +108,7 @@ void GVisualSpace::Update(double dt)
     }
     flowerSpin = flowerSpin * decay;
     flowerModel.RotateEuler(flowerSpin * fdt);
-    if (WaterCell(menuModel.GetPosition(), i, j)) {
+    if (WaterCell(menuModel.GetPosition(), wx, wy, i, j)) {
         g_Water.GetNormal(i, j, n);
         menuSpin = menuSpin + OVector3::Cross(menuModel.GetAxis(2), n) * (SPIN_TORQUE * torqueDt);
     }
