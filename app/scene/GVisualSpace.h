@@ -220,8 +220,8 @@ private:
     bool WaterCell(const OVector3& at, float wx, float wy, unsigned& i, unsigned& j) const;
     void DrawSnapshot();
     void DrawScenePasses(ODepthTest& depth);
-    // The launcher's next bubble on the flower, with its shell.
-    void DrawNextBubble();
+    // The launcher's next bubble on the flower, with its shell (if any).
+    void DrawNextBubble(OModel* shell);
     // Every dot but the first, while the line and the launcher's bubble show.
     void DrawAimingDots();
     // The game cursor takes the colour of the launcher's bubble.

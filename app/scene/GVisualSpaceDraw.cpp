@@ -46,26 +46,14 @@ bool HasShell(int kind, bool onFlower)
 }
 
 // The one shared shell, borrowed by every bubble that draws one.
-void DrawShell(const O3D& body, float scale)
+void DrawShell(OModel& shell, const O3D& body, float scale)
 {
-    const OPtr<OModel> shell = g_Resources.GetModel(GResources::MODEL_ENVIRONMENT_SHELL);
-    if (shell.Get() == nullptr) {
-        return;
-    }
-    shell->SetPosition(body.GetPosition());
+    shell.SetPosition(body.GetPosition());
     for (int i = 0; i < 3; ++i) {
-        shell->SetAxis(i, body.GetAxis(i));
+        shell.SetAxis(i, body.GetAxis(i));
     }
-    shell->SetScale(scale);
-    shell->Draw();
-}
-
-void ResetShellScale()
-{
-    const OPtr<OModel> shell = g_Resources.GetModel(GResources::MODEL_ENVIRONMENT_SHELL);
-    if (shell.Get() != nullptr) {
-        shell->SetScale(R);
-    }
+    shell.SetScale(scale);
+    shell.Draw();
 }
 } // namespace
 
@@ -204,10 +192,11 @@ void GVisualSpace::DrawScenePasses(ODepthTest& depth)
             one->Draw();
         }
     }
-    DrawNextBubble();
+    const OPtr<OModel> shell = g_Resources.GetModel(GResources::MODEL_ENVIRONMENT_SHELL);
+    DrawNextBubble(shell.Get());
     for (GVBubble* bubble : bubbleVisuals) {
-        if (bubble->body && bubble->body->active != 0 && HasShell(bubble->kind, false)) {
-            DrawShell(*bubble->body, static_cast<float>(bubble->size));
+        if (shell && bubble->body && bubble->body->active != 0 && HasShell(bubble->kind, false)) {
+            DrawShell(*shell, *bubble->body, static_cast<float>(bubble->size));
         }
     }
     g_Water.DrawReflection();
@@ -251,7 +240,7 @@ void GVisualSpace::DrawScenePasses(ODepthTest& depth)
     }
 }
 
-void GVisualSpace::DrawNextBubble()
+void GVisualSpace::DrawNextBubble(OModel* shell)
 {
     GVBubble* next = launcher != nullptr && launcher->visible ? launcher->Next() : nullptr;
     if (next == nullptr || !next->body) {
@@ -265,9 +254,9 @@ void GVisualSpace::DrawNextBubble()
         next->body->FaceCamera(camera, 0);
     }
     next->body->Draw();
-    if (next->body->active != 0 && HasShell(next->kind, true)) {
-        DrawShell(*next->body, static_cast<float>(GVGun::NEXT_SIZE));
-        ResetShellScale();
+    if (shell != nullptr && next->body->active != 0 && HasShell(next->kind, true)) {
+        DrawShell(*shell, *next->body, static_cast<float>(GVGun::NEXT_SIZE));
+        shell->SetScale(R);
     }
 }
 
