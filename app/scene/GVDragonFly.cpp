@@ -47,8 +47,10 @@ const OGroupModel* GVDragonFly::LandingBody() const
 void GVDragonFly::Update(float dt)
 {
     const int previous = state;
-    if (const OGroupModel* body = LandingBody()) {
-        target = body->GetPosition() + ABOVE;
+    // Nothing below changes the grid before the rest follows this body.
+    const OGroupModel* landing = LandingBody();
+    if (landing != nullptr) {
+        target = landing->GetPosition() + ABOVE;
     }
     OVector3 at = GetPosition();
     switch (state) {
@@ -93,8 +95,8 @@ void GVDragonFly::Update(float dt)
             at.y += static_cast<float>(grid->GetVelocity().y);
             SetPosition(at);
         }
-        if (const OGroupModel* body = LandingBody()) {
-            SetPosition(body->GetPosition() + ABOVE);
+        if (landing != nullptr) {
+            SetPosition(landing->GetPosition() + ABOVE);
             // A paused game stands still: a burst would change its field and
             // take its "Pause..." banner away while it is still paused.
             if (willBurst && game->i_state != GGame::RUN_PAUSED && game->GameState == GGame::STATE_AIMING
