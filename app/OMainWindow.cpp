@@ -560,7 +560,7 @@ void OMainWindow::NewGame()
 
 void OMainWindow::GameOver()
 {
-    GTop10Table& table = g_Top10Tables[g_Options.GameKind == 1 ? 1 : 0];
+    GTop10Table& table = Top10TableOfKind(g_Options.GameKind);
     (void)table.Load(g_Options.GameKind);
     g_Options.iLevel = 0;
     if (table.Qualifies(g_Options.iScore) && OpenScreen(CMD_GAME_OVER, GScreenResult())) {
