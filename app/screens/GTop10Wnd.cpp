@@ -21,7 +21,7 @@ bool GTop10Wnd::Init(GIScreenOwner* newOwner, int keep, int command, int newRow)
         return false;
     }
     row = newRow;
-    font = GScreenText::BuildFont(false);
+    font = MakeScreenFont();
     table = &Top10TableOfKind(g_Options.GameKind);
     if (row < 0) {
         // A missing file leaves the table cleared, which is what is shown.
