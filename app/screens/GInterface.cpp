@@ -179,3 +179,10 @@ OArrayPtr<OGlyph> GInterface::MakeScreenFont(bool german)
     OGlyph::SetupSheet(glyphs, digits, FONT_DIGITS);
     return glyphs;
 }
+
+void GInterface::HideNode(const char* name)
+{
+    if (const OPtr<OModel> node = screenModel.FindModel(name)) {
+        node->active = 0;
+    }
+}

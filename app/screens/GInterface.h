@@ -68,6 +68,8 @@ protected:
     // The game font's letters and digits in a fresh glyph table, and the
     // German letters when asked for; what no sheet holds shows as '?'.
     static OArrayPtr<OGlyph> MakeScreenFont(bool german = false);
+    // Hides the named node of the scene; the lookup logs a missing one.
+    void HideNode(const char* name);
     // The owner's SetFinishedScreen, when there is an owner.
     void HandOver();
     bool IsShown() const { return screenState == SCREEN_SHOWN; }

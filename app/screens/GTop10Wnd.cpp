@@ -50,10 +50,7 @@ bool GTop10Wnd::Init(GIScreenOwner* newOwner, int keep, int command, int newRow)
         AddChild(scores[i]);
     }
     if (table->Score(0) == 0) {
-        // A missing group is skipped; the lookup logs it.
-        if (const OPtr<OModel> group = screenModel.FindModel("btn_clear")) {
-            group->active = 0;
-        }
+        HideNode("btn_clear");
     } else {
         clear = AddButton("btn_clear_normal", "btn_clear_active", "btn_clear_pressed");
     }
