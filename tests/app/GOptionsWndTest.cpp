@@ -198,8 +198,7 @@ TEST_F(Options, OkKeepsWhatTheControlsSetAndBackAfterNoChangeLeavesTheMusicPlayi
     EXPECT_FALSE(music->IsPlaying());
 
     // Back with the music as it was: the playing track is not started again.
-    root.RemoveChild(screen);
-    delete screen;
+    Close();
     g_Options = GOptions();
     music->Play(OMusic::RANDOM_TRACK);
     ASSERT_TRUE(sequencer->WaitForOpens(2));
@@ -229,10 +228,7 @@ TEST_F(Options, OkSwitchesTheDisplayOnlyWhenTheResolutionChanged)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (screen != nullptr) {
-            root.RemoveChild(screen);
-            delete screen;
-        }
+        Close();
         owner = RecordingOwner();
         g_Options.iResolution = c.resolution;
         g_Options.iShowBonusInfo = true;

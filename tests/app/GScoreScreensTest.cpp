@@ -41,14 +41,6 @@ protected:
         g_Top10Tables[1] = GTop10Table();
     }
 
-    void Close()
-    {
-        if (screen != nullptr) {
-            root.RemoveChild(screen);
-            delete screen;
-            screen = nullptr;
-        }
-    }
     template <class Screen>
     Screen* OpenAt(int row)
     {

@@ -104,10 +104,7 @@ TEST_F(Menu, EachButtonClickedAtItsCentreReportsItsCommandAfterTheClickSound)
         {"demo", 2}, {"top ten", 20}, {"exit", 10}};
     for (int i = 0; i < 7; ++i) {
         SCOPED_TRACE(table[i].first);
-        if (screen != nullptr) {
-            root.RemoveChild(screen);
-            delete screen;
-        }
+        Close();
         owner = RecordingOwner();
         GMenuWnd* menu = Open<GMenuWnd>();
         Show();
@@ -218,10 +215,7 @@ TEST_F(YesNo, AnswersByKeyAndClickReportTheirCommands)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.clear ? "clear" : "quit") << " input " << c.input << " row " << c.row);
-        if (screen != nullptr) {
-            root.RemoveChild(screen);
-            delete screen;
-        }
+        Close();
         GYesNoWnd* yesNo = nullptr;
         if (c.clear) {
             yesNo = Open<GAreYouSureWnd>();
@@ -329,11 +323,7 @@ protected:
 
     GPickGameWnd* OpenWith(bool firstStart, int maxStrategy, int maxArcade)
     {
-        if (screen != nullptr) {
-            root.RemoveChild(screen);
-            delete screen;
-            screen = nullptr;
-        }
+        Close();
         g_Options.iFirstStart = firstStart;
         g_Options.iMaxLevelStrategy = maxStrategy;
         g_Options.iMaxLevelArcade = maxArcade;
@@ -398,9 +388,7 @@ TEST_F(PickGame, AFirstStartHasNoBackAndTheNextOpeningHasOne)
     EXPECT_EQ(Sounds(), 0u);
 
     // Opened again in the same run, with the flag as the first opening left it.
-    root.RemoveChild(screen);
-    delete screen;
-    screen = nullptr;
+    Close();
     pick = Open<GPickGameWnd>();
     Show();
     ASSERT_NE(pick->GetBack(), nullptr);
@@ -524,10 +512,7 @@ TEST_F(Help, SpaceEnterAndEscapeCloseWithoutASoundAndOtherKeysDoNothing)
 {
     for (int key : {32, 13, 27}) {
         SCOPED_TRACE(key);
-        if (screen != nullptr) {
-            root.RemoveChild(screen);
-            delete screen;
-        }
+        Close();
         GHelpWnd* help = Open<GHelpWnd>();
         Show();
         Key(65);
@@ -567,10 +552,7 @@ protected:
 
     GBonusInfoWnd* OpenInfo(bool showBonusInfo)
     {
-        if (screen != nullptr) {
-            root.RemoveChild(screen);
-            delete screen;
-        }
+        Close();
         g_Options.iShowBonusInfo = showBonusInfo;
         auto* info = new GBonusInfoWnd();
         screen = info;

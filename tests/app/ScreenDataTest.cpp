@@ -118,11 +118,7 @@ TEST_F(ScreenRun, EachButtonsThreeLooksGiveOneRectangleInsideTheView)
         [this] { return Open<GOptionsWnd>(); },
     };
     for (const auto& open : screens) {
-        if (screen != nullptr) {
-            root.RemoveChild(screen);
-            delete screen;
-            screen = nullptr;
-        }
+        Close();
         GInterface* opened = open();
         Show();
         for (OControl* child : opened->GetChildren()) {
@@ -189,11 +185,7 @@ TEST_F(ScreenRun, LayoutCentresHitTheirControlsOnceTheScreenIsShown)
     int checked = 0;
     for (const auto& [file, open] : screens) {
         SCOPED_TRACE(file);
-        if (screen != nullptr) {
-            root.RemoveChild(screen);
-            delete screen;
-            screen = nullptr;
-        }
+        Close();
         GInterface* opened = open();
         Show();
         for (OControl* child : opened->GetChildren()) {
@@ -233,11 +225,7 @@ TEST_F(ScreenRun, EveryScreenInitsOnTheGeneratedDataWithoutALoggedError)
         [this] { return Open<GOptionsWnd>() != nullptr; },
     };
     for (const auto& init : inits) {
-        if (screen != nullptr) {
-            root.RemoveChild(screen);
-            delete screen;
-            screen = nullptr;
-        }
+        Close();
         EXPECT_TRUE(init());
     }
     EXPECT_EQ(g_Log.GetErrorCount(), errors);

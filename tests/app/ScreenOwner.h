@@ -97,8 +97,7 @@ protected:
     ~ScreenRun() override
     {
         g_Sound = savedSound;
-        root.RemoveChild(screen);
-        delete screen;
+        Close();
     }
 
     template <class Screen>
@@ -109,6 +108,15 @@ protected:
         root.AddChild(opened);
         EXPECT_TRUE(opened->Init(&owner, 1, 0));
         return opened;
+    }
+    // Takes the open screen, if any, off the root and deletes it.
+    void Close()
+    {
+        if (screen != nullptr) {
+            root.RemoveChild(screen);
+            delete screen;
+            screen = nullptr;
+        }
     }
     // The intro with the result the dispatcher gives it.
     GIntroWnd* OpenIntro()
