@@ -10,19 +10,6 @@
 #include <vector>
 
 namespace {
-// One check box's four looks (empty normal, empty active, ticked normal,
-// ticked active) from four manifest rows, centred on (x, y).
-void AddCheckboxLooks(const Fonts& fonts, OGroupModel& group, const MkNode* names, const char* caption, bool round,
-    float x, float y, float width, float height, float panelHeight)
-{
-    const float tTop = (panelHeight * 0.5f - (y + height * 0.5f)) / panelHeight;
-    const float tBottom = (panelHeight * 0.5f - (y - height * 0.5f)) / panelHeight;
-    for (int i = 0; i < 4; ++i) {
-        group.AddChild(ScreenPlate(names[i].name.c_str(), x, y, width, height, BUTTON_DEPTH,
-            CheckboxTexture(fonts, caption, round, i >= 2, i % 2 == 1, width, height, tTop, tBottom)));
-    }
-}
-
 // A slider's groove, sunk into the panel, with marks at each tenth.
 OPtr<OModel> SliderTrack(const char* name, float x0, float x1, float y)
 {

@@ -168,16 +168,7 @@ bool MakeBonusInfo(const Fonts& fonts, const std::string& outDir, const std::str
         DrawLabel(fonts, canvas, text->hint, 256.0f, 33.0f, 46.0f, Rgb{1.0f, 1.0f, 1.0f}, Widen(512, 64, 560.0f, 40.0f));
         group->AddChild(ScreenPlate(nodes[8].name.c_str(), 0.0f, -35.0f, 560.0f, 40.0f, BUTTON_DEPTH, ToTexture(canvas)));
     }
-    const float boxY = -100.0f;
-    const float boxW = 300.0f;
-    const float boxH = 44.0f;
-    const float tTop = (panelHeight * 0.5f - (boxY + boxH * 0.5f)) / panelHeight;
-    const float tBottom = (panelHeight * 0.5f - (boxY - boxH * 0.5f)) / panelHeight;
-    for (int i = 0; i < 4; ++i) {
-        // empty normal, empty active, ticked normal, ticked active
-        group->AddChild(ScreenPlate(nodes[static_cast<size_t>(i)].name.c_str(), 0.0f, boxY, boxW, boxH, BUTTON_DEPTH,
-            CheckboxTexture(fonts, "nicht mehr zeigen", false, i >= 2, i % 2 == 1, boxW, boxH, tTop, tBottom)));
-    }
+    AddCheckboxLooks(fonts, *group, &nodes[0], "nicht mehr zeigen", false, 0.0f, -100.0f, 300.0f, 44.0f, panelHeight);
     AddLooks(fonts, *group, &nodes[4], "OK", {0.0f, -168.0f}, 180.0f, 50.0f, panelHeight);
     return MkSaveModels(outDir + "/" + MkWrittenName(gameName), {screen});
 }
@@ -362,21 +353,6 @@ OPtr<OModel> LabelAnchor(const char* name, float x, float y, float width, unsign
     return box;
 }
 
-// A text-screen button: its three looks under the manifest's names.
-void AddButtonLooks(const Fonts& fonts, OGroupModel& group, const char* stem, const char* label, float x, float y,
-    float width, float height, float panelHeight)
-{
-    static const char* const SUFFIXES[3] = {"normal", "active", "pressed"};
-    const float tTop = (panelHeight * 0.5f - (y + height * 0.5f)) / panelHeight;
-    const float tBottom = (panelHeight * 0.5f - (y - height * 0.5f)) / panelHeight;
-    for (int look = 0; look < 3; ++look) {
-        char name[40];
-        std::snprintf(name, sizeof name, "%s_%s", stem, SUFFIXES[look]);
-        group.AddChild(ScreenPlate(name, x, y, width, height, BUTTON_DEPTH,
-            ButtonTexture(fonts, label, look, width, height, tTop, tBottom, 0)));
-    }
-}
-
 bool MakeTopTen(const Fonts& fonts, const std::string& outDir)
 {
     constexpr float width = 720.0f;
@@ -409,10 +385,10 @@ bool MakeTopTen(const Fonts& fonts, const std::string& outDir)
         group->AddChild(LabelAnchor(name, scoreX, y, scoreWidth, 9, true));
     }
     OPtr<OModel> clear = MkGroup("btn_clear", {});
-    AddButtonLooks(fonts, *static_cast<OGroupModel*>(clear.Get()), "btn_clear", "L\xEEschen", -120.0f, -260.0f,
-        200.0f, 54.0f, height);
+    AddLooks(fonts, *static_cast<OGroupModel*>(clear.Get()), "btn_clear", "L\xEEschen", {-120.0f, -260.0f}, 200.0f,
+        54.0f, height);
     group->AddChild(clear);
-    AddButtonLooks(fonts, *group, "btn_ok", "OK", 120.0f, -260.0f, 200.0f, 54.0f, height);
+    AddLooks(fonts, *group, "btn_ok", "OK", {120.0f, -260.0f}, 200.0f, 54.0f, height);
     return CheckNodes(screen, "DATA/top_10.yrn")
         && MkSaveModels(outDir + "/" + MkWrittenName("DATA/top_10.yrn"), {screen});
 }
@@ -430,8 +406,8 @@ bool MakeHiScore(const Fonts& fonts, const std::string& outDir)
     group->AddChild(LabelAnchor("score_text", 60.0f, 70.0f, scoreWidth, 9, false));
     group->AddChild(FieldPlate("edit_name", 60.0f, -5.0f, nameWidth, 38.0f));
     group->AddChild(LabelAnchor("name_text", 60.0f, -5.0f, nameWidth, 18, false));
-    AddButtonLooks(fonts, *group, "btn_ok", "OK", -120.0f, -120.0f, 200.0f, 54.0f, height);
-    AddButtonLooks(fonts, *group, "btn_cancel", "Abbrechen", 120.0f, -120.0f, 200.0f, 54.0f, height);
+    AddLooks(fonts, *group, "btn_ok", "OK", {-120.0f, -120.0f}, 200.0f, 54.0f, height);
+    AddLooks(fonts, *group, "btn_cancel", "Abbrechen", {120.0f, -120.0f}, 200.0f, 54.0f, height);
     return CheckNodes(screen, "DATA/hi_score.yrn")
         && MkSaveModels(outDir + "/" + MkWrittenName("DATA/hi_score.yrn"), {screen});
 }

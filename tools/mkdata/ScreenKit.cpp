@@ -288,18 +288,50 @@ const std::vector<MkNode>& NodesOf(const char* gameName)
     return file != nullptr ? file->nodes : none;
 }
 
+namespace {
+// The part of the panel's height, 0 at its top and 1 at its bottom, that a
+// control centred at y and height high covers.
+std::pair<float, float> PanelSpan(float y, float height, float panelHeight)
+{
+    return {(panelHeight * 0.5f - (y + height * 0.5f)) / panelHeight,
+        (panelHeight * 0.5f - (y - height * 0.5f)) / panelHeight};
+}
+
+// Every look covers the same place, so a press never moves the hit area
+// from under the pointer; the pressed label sinks instead.
+void AddLookPlates(const Fonts& fonts, OGroupModel& group, const std::string (&names)[3], const char* label,
+    const std::pair<float, float>& centre, float buttonWidth, float buttonHeight, float panelHeight, int arrow)
+{
+    const auto [tTop, tBottom] = PanelSpan(centre.second, buttonHeight, panelHeight);
+    for (int look = 0; look < 3; ++look) {
+        group.AddChild(ScreenPlate(names[look].c_str(), centre.first, centre.second, buttonWidth, buttonHeight,
+            BUTTON_DEPTH, ButtonTexture(fonts, label, look, buttonWidth, buttonHeight, tTop, tBottom, arrow)));
+    }
+}
+} // namespace
+
 // A button's three looks, named by three manifest rows, centred on centre.
 void AddLooks(const Fonts& fonts, OGroupModel& group, const MkNode* names, const char* label,
     const std::pair<float, float>& centre, float buttonWidth, float buttonHeight, float panelHeight, int arrow)
 {
-    for (int look = 0; look < 3; ++look) {
-        // Every look covers the same place, so a press never moves the
-        // hit area from under the pointer; the pressed label sinks instead.
-        const float y = centre.second;
-        const float tTop = (panelHeight * 0.5f - (y + buttonHeight * 0.5f)) / panelHeight;
-        const float tBottom = (panelHeight * 0.5f - (y - buttonHeight * 0.5f)) / panelHeight;
-        group.AddChild(ScreenPlate(names[look].name.c_str(), centre.first, y, buttonWidth, buttonHeight, BUTTON_DEPTH,
-            ButtonTexture(fonts, label, look, buttonWidth, buttonHeight, tTop, tBottom, arrow)));
+    const std::string plates[3] = {names[0].name, names[1].name, names[2].name};
+    AddLookPlates(fonts, group, plates, label, centre, buttonWidth, buttonHeight, panelHeight, arrow);
+}
+
+void AddLooks(const Fonts& fonts, OGroupModel& group, const std::string& stem, const char* label,
+    const std::pair<float, float>& centre, float buttonWidth, float buttonHeight, float panelHeight)
+{
+    const std::string plates[3] = {stem + "_normal", stem + "_active", stem + "_pressed"};
+    AddLookPlates(fonts, group, plates, label, centre, buttonWidth, buttonHeight, panelHeight, 0);
+}
+
+void AddCheckboxLooks(const Fonts& fonts, OGroupModel& group, const MkNode* names, const char* caption, bool round,
+    float x, float y, float width, float height, float panelHeight)
+{
+    const auto [tTop, tBottom] = PanelSpan(y, height, panelHeight);
+    for (int i = 0; i < 4; ++i) {
+        group.AddChild(ScreenPlate(names[i].name.c_str(), x, y, width, height, BUTTON_DEPTH,
+            CheckboxTexture(fonts, caption, round, i >= 2, i % 2 == 1, width, height, tTop, tBottom)));
     }
 }
 

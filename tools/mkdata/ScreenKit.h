@@ -137,9 +137,16 @@ const std::vector<MkNode>& NodesOf(const char* gameName);
 // A button's three looks, named by three manifest rows, centred on centre.
 void AddLooks(const Fonts& fonts, OGroupModel& group, const MkNode* names, const char* label,
     const std::pair<float, float>& centre, float buttonWidth, float buttonHeight, float panelHeight, int arrow = 0);
+// The same with a label, named stem_normal, stem_active and stem_pressed.
+void AddLooks(const Fonts& fonts, OGroupModel& group, const std::string& stem, const char* label,
+    const std::pair<float, float>& centre, float buttonWidth, float buttonHeight, float panelHeight);
 // A check box look: a square (or, for a choice of one, a ring) at the left,
 // ticked or empty, and its caption, on the panel's glass spanning tTop to tBottom.
 OPtr<OTexture> CheckboxTexture(const Fonts& fonts, const char* caption, bool round, bool ticked, bool active,
     float width, float height, float tTop, float tBottom);
+// One check box's four looks (empty normal, empty active, ticked normal,
+// ticked active) from four manifest rows, centred on (x, y).
+void AddCheckboxLooks(const Fonts& fonts, OGroupModel& group, const MkNode* names, const char* caption, bool round,
+    float x, float y, float width, float height, float panelHeight);
 // False, with a line on stderr, when the screen lacks one of its manifest nodes.
 bool CheckNodes(const OPtr<OModel>& screen, const char* gameName);

@@ -4,6 +4,18 @@
 
 #include <GL/gl.h>
 
+#include <utility>
+
+std::function<std::unique_ptr<OGLRenderer>()> GrabbingRenderer::Maker(int frameWidth, int frameHeight,
+    GrabbingRenderer*& made)
+{
+    return [frameWidth, frameHeight, &made] {
+        auto renderer = std::make_unique<GrabbingRenderer>(frameWidth, frameHeight);
+        made = renderer.get();
+        return std::unique_ptr<OGLRenderer>(std::move(renderer));
+    };
+}
+
 void GrabbingRenderer::Present(bool wait)
 {
     if (grab) {

@@ -22,7 +22,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 
 namespace {
 constexpr int WIDTH = 1024;
@@ -85,11 +84,7 @@ int HudShot(const std::string& runDir, const std::string& out)
     GVWater::LoadCaustics();
     GrabbingRenderer* renderer = nullptr;
     GSceneHooks hooks;
-    hooks.makeRenderer = [&renderer] {
-        auto made = std::make_unique<GrabbingRenderer>(WIDTH, HEIGHT);
-        renderer = made.get();
-        return std::unique_ptr<OGLRenderer>(std::move(made));
-    };
+    hooks.makeRenderer = GrabbingRenderer::Maker(WIDTH, HEIGHT, renderer);
     GVisualSpace scene(&window, hooks);
     GLevelConfig config;
     if (renderer == nullptr || !renderer->IsOpen()) {

@@ -20,7 +20,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -249,11 +248,7 @@ int Play(const std::string& runDir, const std::string& out, const Script& script
     GShellHooks hooks;
     // No intro and no menu: the level runs from the first frame.
     hooks.makeScreen = [](int) -> GInterface* { return nullptr; };
-    hooks.makeRenderer = [&renderer] {
-        auto made = std::make_unique<GrabbingRenderer>(WIDTH, HEIGHT);
-        renderer = made.get();
-        return std::unique_ptr<OGLRenderer>(std::move(made));
-    };
+    hooks.makeRenderer = GrabbingRenderer::Maker(WIDTH, HEIGHT, renderer);
     g_MainWindow.SetHooks(hooks);
     g_MainWindow.SetGLRequest(OPixelFormat::ToGLAttributes(GVisualSpace::RendererRequest()));
     if (!g_MainWindow.Create(OMainWindow::TITLE, OMainWindow::TITLE, WIDTH, HEIGHT, 1) || renderer == nullptr) {

@@ -14,7 +14,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 
 namespace {
 constexpr int WIDTH = 1024;
@@ -104,11 +103,7 @@ int WaterShot(const std::string& runDir, const std::string& waterOut, const std:
     PSeedRandom(SEED);
     GrabbingRenderer* renderer = nullptr;
     GSceneHooks hooks;
-    hooks.makeRenderer = [&renderer] {
-        auto made = std::make_unique<GrabbingRenderer>(WIDTH, HEIGHT);
-        renderer = made.get();
-        return std::unique_ptr<OGLRenderer>(std::move(made));
-    };
+    hooks.makeRenderer = GrabbingRenderer::Maker(WIDTH, HEIGHT, renderer);
     int status = 0;
     {
         GVisualSpace scene(&window, hooks);
