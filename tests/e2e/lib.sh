@@ -226,6 +226,8 @@ e2e_settle() {
 
 # After the intro (3 s and its fade) the game's scene shows.
 E2E_INTRO_MS=4500
+# The main menu's crop of e2e_open_menu.
+E2E_MENU_REGION=340,120,344,500
 
 # e2e_open_game [SECONDS]: the game started (see e2e_start), its first frame
 # presented, its window found and focused.
@@ -245,7 +247,7 @@ e2e_open_menu() {
   e2e_settle
   e2e_shot menu
   # The opaque panel with its title and seven buttons, none lit.
-  e2e_golden menu menu 340,120,344,500
+  e2e_golden menu menu "$E2E_MENU_REGION"
 }
 
 # e2e_wait_log TEXT [SECONDS]: until the log holds TEXT (default limit 60 s).
@@ -376,6 +378,21 @@ e2e_stop() {
   e2e_wait_exit
 }
 
+# e2e_logged_clean_close: the log holds the close hooks and no error.
+e2e_logged_clean_close() {
+  local line
+  for line in "OnClose" "Close3D" "Total Errors = 0"; do
+    e2e_log_has "$line" || e2e_fail "no \"$line\" in the log"
+  done
+}
+
+# e2e_close_cleanly: kill -TERM, exit 0 and e2e_logged_clean_close.
+e2e_close_cleanly() {
+  e2e_stop
+  [ "$E2E_STATUS" -eq 0 ] || e2e_fail "kill -TERM gave exit status $E2E_STATUS"
+  e2e_logged_clean_close
+}
+
 # e2e_wait_exit: until the game ends (at the latest its timeout); E2E_STATUS
 # is its exit status, 124 when the timeout stopped it.
 e2e_wait_exit() {
@@ -477,9 +494,6 @@ e2e_wait_golden_masked() {
   [ -f "$mask" ] || e2e_fail "no mask $mask: make it with tests/e2e/make-goldens.sh"
   e2e_wait_golden "$@" --mask "$mask"
 }
-
-# The main menu's crop of e2e_open_menu.
-E2E_MENU_REGION=340,120,344,500
 
 # e2e_menu_closed: the menu has gone (its buttons have lit up or moved, so
 # "gone" is most of its crop changed).

@@ -51,7 +51,5 @@ value() { sed -n "s/^\t$2=//p" "$1"; }
 # the dragonfly bursting a bubble), so it is not compared.
 [ "$(value "$E2E_WORK/saved.txt" LevelNumber)" = "$(value "$E2E_WORK/parked.txt" LevelNumber)" ] \
   || e2e_fail "game.sav is on level $(value "$E2E_WORK/saved.txt" LevelNumber), the parked game on $(value "$E2E_WORK/parked.txt" LevelNumber)"
-for line in "OnClose" "Close3D" "Total Errors = 0"; do
-  e2e_log_has "$line" || e2e_fail "no \"$line\" in the log"
-done
+e2e_logged_clean_close
 echo "demo: ok ($(e2e_frames) frames)"

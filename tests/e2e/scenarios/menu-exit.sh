@@ -10,7 +10,5 @@ e2e_scratch
 e2e_open_game
 e2e_leave_by_menu
 [ "$E2E_STATUS" -eq 0 ] || e2e_fail "the closing picture's key gave exit status $E2E_STATUS"
-for line in "OnClose" "Close3D" "Total Errors = 0"; do
-  e2e_log_has "$line" || e2e_fail "no \"$line\" in the log"
-done
+e2e_logged_clean_close
 echo "menu-exit: ok"

@@ -21,11 +21,7 @@ e2e_golden first first-frame "$((E2E_WINDOW_X + 448)),$((E2E_WINDOW_Y + 320)),12
 e2e_wait_game_ms "$E2E_INTRO_MS"
 e2e_settle 500
 
-e2e_stop
-[ "$E2E_STATUS" -eq 0 ] || e2e_fail "kill -TERM gave exit status $E2E_STATUS"
-for line in "OnClose" "Close3D" "Total Errors = 0"; do
-  e2e_log_has "$line" || e2e_fail "no \"$line\" in the log"
-done
+e2e_close_cleanly
 options=$(e2e_decrypt options.dat) || e2e_fail "options.dat does not decrypt"
 grep -qx 'iFirstStart=0' <<< "$options" || e2e_fail "options.dat does not hold iFirstStart=0: $options"
 saved=$(e2e_decrypt game.sav) || e2e_fail "game.sav does not decrypt"

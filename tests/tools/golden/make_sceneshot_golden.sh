@@ -7,22 +7,22 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../../../build}" && pwd)
 cmake --build "$build" --target sceneshot mkdata_output > /dev/null
-SDL_VIDEODRIVER=x11 timeout --kill-after=10 120 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
-  "$build/tools/sceneshot/sceneshot" shot "$build/run" "$here/../sceneshot_golden.ppm"
-SDL_VIDEODRIVER=x11 timeout --kill-after=10 120 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
-  "$build/tools/sceneshot/sceneshot" screens "$build/run" "$here/../sceneshot_screens_golden.ppm"
-SDL_VIDEODRIVER=x11 timeout --kill-after=10 120 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
-  "$build/tools/sceneshot/sceneshot" hud "$build/run" "$here/../sceneshot_hud_golden.ppm"
-SDL_VIDEODRIVER=x11 timeout --kill-after=10 120 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
-  "$build/tools/sceneshot/sceneshot" bubbles "$build/run" "$here/../sceneshot_bubbles_golden.ppm"
-SDL_VIDEODRIVER=x11 timeout --kill-after=10 120 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
-  "$build/tools/sceneshot/sceneshot" water "$build/run" "$here/../sceneshot_water_golden.ppm" \
-  "$here/../sceneshot_cover_golden.ppm"
+# sceneshot KIND OUT...: one of the tool's shots under its own Xvfb, into the goldens' folder.
+sceneshot() {
+  local kind=$1
+  shift
+  SDL_VIDEODRIVER=x11 timeout --kill-after=10 120 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
+    "$build/tools/sceneshot/sceneshot" "$kind" "$build/run" "$@"
+}
+sceneshot shot "$here/../sceneshot_golden.ppm"
+sceneshot screens "$here/../sceneshot_screens_golden.ppm"
+sceneshot hud "$here/../sceneshot_hud_golden.ppm"
+sceneshot bubbles "$here/../sceneshot_bubbles_golden.ppm"
+sceneshot water "$here/../sceneshot_water_golden.ppm" "$here/../sceneshot_cover_golden.ppm"
 while read -r name options; do
   case "$name" in '' | '#'*) continue ;; esac
   # shellcheck disable=SC2086 # the options are words
-  CI=1 SDL_VIDEODRIVER=x11 timeout --kill-after=10 120 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
-    "$build/tools/sceneshot/sceneshot" play "$build/run" "$here/../sceneshot_play_${name}_golden.ppm" $options
+  CI=1 sceneshot play "$here/../sceneshot_play_${name}_golden.ppm" $options
 done < "$here/../sceneshot_plays.txt"
 echo "wrote $(cd "$here/.." && pwd)/sceneshot_golden.ppm, sceneshot_screens_golden.ppm, sceneshot_hud_golden.ppm,"
 echo "sceneshot_bubbles_golden.ppm, sceneshot_water_golden.ppm, sceneshot_cover_golden.ppm and sceneshot_play_*_golden.ppm"
