@@ -44,6 +44,16 @@ constexpr int DISPLAY_BITS = 32;
 constexpr double PLAY_FRAME_MS = 1.0;
 const char* const RESOURCES_FAILED_TEXT = "Error: some files cannot be loaded! Please reinstall.";
 
+// Both the adapter and the fatal path end the scene: either may find it gone.
+void DeleteScene()
+{
+    if (g_VisualSpace == g_Scene) {
+        g_VisualSpace = nullptr;
+    }
+    delete g_Scene;
+    g_Scene = nullptr;
+}
+
 // The scene as the program has it: g_Scene, made here and deleted with this.
 class SceneAdapter : public GIShellScene {
 public:
@@ -55,15 +65,7 @@ public:
         g_Scene = new GVisualSpace(&window, std::move(sceneHooks));
         g_VisualSpace = g_Scene;
     }
-    ~SceneAdapter() override
-    {
-        // The fatal path may have deleted it already.
-        if (g_VisualSpace == g_Scene) {
-            g_VisualSpace = nullptr;
-        }
-        delete g_Scene;
-        g_Scene = nullptr;
-    }
+    ~SceneAdapter() override { DeleteScene(); }
     SceneAdapter(const SceneAdapter&) = delete;
     SceneAdapter& operator=(const SceneAdapter&) = delete;
 
@@ -214,11 +216,7 @@ void ExitStartFailed(const char* message)
     if (message != nullptr) {
         ErrorBox("%s", message);
     }
-    if (g_VisualSpace == g_Scene) {
-        g_VisualSpace = nullptr;
-    }
-    delete g_Scene;
-    g_Scene = nullptr;
+    DeleteScene();
     // A renderer the scene's construction left behind.
     delete g_SceneRenderer;
     g_SceneRenderer = nullptr;
@@ -560,7 +558,7 @@ void OMainWindow::NewGame()
 
 void OMainWindow::GameOver()
 {
-    GTop10Table& table = g_Top10Tables[g_Options.GameKind == 1 ? 1 : 0];
+    GTop10Table& table = Top10TableOfKind(g_Options.GameKind);
     (void)table.Load(g_Options.GameKind);
     g_Options.iLevel = 0;
     if (table.Qualifies(g_Options.iScore) && OpenScreen(CMD_GAME_OVER, GScreenResult())) {

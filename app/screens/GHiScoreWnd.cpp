@@ -27,7 +27,7 @@ bool GHiScoreWnd::Init(GIScreenOwner* newOwner, int keep, int command, int newRo
         return false;
     }
     row = newRow;
-    font = GScreenText::BuildFont(true);
+    font = MakeScreenFont(true);
     table = &Top10TableOfKind(g_Options.GameKind);
     if (row < 0) {
         (void)table->Load(g_Options.GameKind);

@@ -166,12 +166,23 @@ O3DButton* GInterface::AddButton(const char* normal, const char* active, const c
     return button;
 }
 
-OArrayPtr<OGlyph> GInterface::MakeScreenFont()
+OArrayPtr<OGlyph> GInterface::MakeScreenFont(bool german)
 {
     OArrayPtr<OGlyph> glyphs = OGlyph::NewTable();
     const OPtr<OTexture> letters(LoadTexture(FONT_LETTERS.path, 2, true));
-    const OPtr<OTexture> digits(LoadTexture(FONT_DIGITS.path, 2, true));
     OGlyph::SetupSheet(glyphs, letters, FONT_LETTERS);
+    if (german) {
+        const OPtr<OTexture> special(LoadTexture(FONT_GERMAN.path, 2, true));
+        OGlyph::SetupSheet(glyphs, special, FONT_GERMAN);
+    }
+    const OPtr<OTexture> digits(LoadTexture(FONT_DIGITS.path, 2, true));
     OGlyph::SetupSheet(glyphs, digits, FONT_DIGITS);
     return glyphs;
+}
+
+void GInterface::HideNode(const char* name)
+{
+    if (const OPtr<OModel> node = screenModel.FindModel(name)) {
+        node->active = 0;
+    }
 }

@@ -65,8 +65,11 @@ protected:
     // The blend and the global ambient term (white, at the camera) on the scene.
     void AttachBlend();
     void AttachAmbientLight();
-    // The game font's letters and digits in a fresh glyph table.
-    static OArrayPtr<OGlyph> MakeScreenFont();
+    // The game font's letters and digits in a fresh glyph table, and the
+    // German letters when asked for; what no sheet holds shows as '?'.
+    static OArrayPtr<OGlyph> MakeScreenFont(bool german = false);
+    // Hides the named node of the scene; the lookup logs a missing one.
+    void HideNode(const char* name);
     // The owner's SetFinishedScreen, when there is an owner.
     void HandOver();
     bool IsShown() const { return screenState == SCREEN_SHOWN; }

@@ -10,14 +10,6 @@ GPickGameWnd::GPickGameWnd() = default;
 
 GPickGameWnd::~GPickGameWnd() = default;
 
-void GPickGameWnd::HideNode(const char* name)
-{
-    // The lookup logs a missing node.
-    if (const OPtr<OModel> node = screenModel.FindModel(name)) {
-        node->active = 0;
-    }
-}
-
 bool GPickGameWnd::Init(GIScreenOwner* newOwner, int keep, int command)
 {
     if (!ReadScreenModel(FILE_NAME, "GPickGameWnd::Init")) {

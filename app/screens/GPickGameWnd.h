@@ -33,9 +33,6 @@ public:
     int GetLevel() const { return level; }
 
 private:
-    // Clears a node's active flag; a node the scene lacks is logged and skipped.
-    void HideNode(const char* name);
-
     O3DButton* back = nullptr;
     O3DButton* strategy = nullptr;
     O3DButton* arcade = nullptr;

@@ -1,24 +1,8 @@
 #include "app/screens/GScreenText.h"
 
 #include "render/OMaterial.h"
-#include "render/OTextureLoader.h"
-#include "scene/OFontSheet.h"
 #include "scene/OText.h"
 #include "ui/O3DEdit.h"
-
-OArrayPtr<OGlyph> GScreenText::BuildFont(bool german)
-{
-    OArrayPtr<OGlyph> glyphs = OGlyph::NewTable();
-    const OPtr<OTexture> letters(LoadTexture(FONT_LETTERS.path, 2, true));
-    OGlyph::SetupSheet(glyphs, letters, FONT_LETTERS);
-    if (german) {
-        const OPtr<OTexture> special(LoadTexture(FONT_GERMAN.path, 2, true));
-        OGlyph::SetupSheet(glyphs, special, FONT_GERMAN);
-    }
-    const OPtr<OTexture> digits(LoadTexture(FONT_DIGITS.path, 2, true));
-    OGlyph::SetupSheet(glyphs, digits, FONT_DIGITS);
-    return glyphs;
-}
 
 void GScreenText::SetupField(O3DEdit& field, const OArrayPtr<OGlyph>& font, unsigned columns, float verticalSpacing,
     int alignment)

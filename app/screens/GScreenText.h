@@ -5,7 +5,7 @@
 
 class O3DEdit;
 
-// The look the text screens give their fields: the screen font, and labels
+// The look the text screens give their fields: labels in the screen font,
 // drawn in the screen model's space with a translucent blue cursor.
 class GScreenText {
 public:
@@ -13,9 +13,6 @@ public:
     static constexpr float LINE_HEIGHT = 25.0f;
     static constexpr float HORIZONTAL_SPACING = -0.35f;
 
-    // Letters and digits, and the German letters when asked for; what no
-    // sheet holds shows as '?'.
-    static OArrayPtr<OGlyph> BuildFont(bool german);
     // Before the screen's Setup, which places the labels by their alignment.
     static void SetupField(O3DEdit& field, const OArrayPtr<OGlyph>& font, unsigned columns, float verticalSpacing,
         int alignment);

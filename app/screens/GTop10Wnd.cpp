@@ -21,7 +21,7 @@ bool GTop10Wnd::Init(GIScreenOwner* newOwner, int keep, int command, int newRow)
         return false;
     }
     row = newRow;
-    font = GScreenText::BuildFont(false);
+    font = MakeScreenFont();
     table = &Top10TableOfKind(g_Options.GameKind);
     if (row < 0) {
         // A missing file leaves the table cleared, which is what is shown.
@@ -50,10 +50,7 @@ bool GTop10Wnd::Init(GIScreenOwner* newOwner, int keep, int command, int newRow)
         AddChild(scores[i]);
     }
     if (table->Score(0) == 0) {
-        // A missing group is skipped; the lookup logs it.
-        if (const OPtr<OModel> group = screenModel.FindModel("btn_clear")) {
-            group->active = 0;
-        }
+        HideNode("btn_clear");
     } else {
         clear = AddButton("btn_clear_normal", "btn_clear_active", "btn_clear_pressed");
     }
