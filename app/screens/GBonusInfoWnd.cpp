@@ -11,12 +11,8 @@ bool GBonusInfoWnd::Init(GIScreenOwner* newOwner, int keep, int command, const s
     if (!ReadScreenModel(path.c_str(), "GBonusInfoWnd::Init")) {
         return false;
     }
-    // The active looks serve as the pressed ones too.
-    checkbox = new O3DCheckbox(&screenModel, "checkbox_empty_normal", "checkbox_empty_active", "checkbox_empty_active",
-        "checkbox_normal", "checkbox_active", "checkbox_active");
-    checkbox->drawn = false;
-    checkbox->Select(g_Options.iShowBonusInfo == 0 ? 1 : 0);
-    AddChild(checkbox);
+    checkbox = AddCheckbox(&screenModel, "checkbox_empty_normal", "checkbox_empty_active", "checkbox_normal",
+        "checkbox_active", g_Options.iShowBonusInfo == 0 ? 1 : 0);
     ok = AddButton("btn_ok_normal", "btn_ok_active", "btn_ok_pressed");
     return Setup(newOwner, keep, command);
 }

@@ -11,6 +11,7 @@
 #include "scene/OFontSheet.h"
 #include "scene/OGlyph.h"
 #include "ui/O3DButton.h"
+#include "ui/O3DCheckbox.h"
 
 GInterface::GInterface() = default;
 
@@ -164,6 +165,16 @@ O3DButton* GInterface::AddButton(const char* normal, const char* active, const c
     button->drawn = false;
     AddChild(button);
     return button;
+}
+
+O3DCheckbox* GInterface::AddCheckbox(OGroupModel* scene, const char* emptyNormal, const char* emptyActive,
+    const char* tickedNormal, const char* tickedActive, int state)
+{
+    auto* box = new O3DCheckbox(scene, emptyNormal, emptyActive, emptyActive, tickedNormal, tickedActive, tickedActive);
+    box->drawn = false;
+    box->Select(state);
+    AddChild(box);
+    return box;
 }
 
 OArrayPtr<OGlyph> GInterface::MakeScreenFont(bool german)

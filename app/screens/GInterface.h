@@ -8,6 +8,7 @@
 
 class GIScreenOwner;
 class O3DButton;
+class O3DCheckbox;
 
 // The base of every screen: a group control owning a scene read from a model
 // file, whose buttons are 3D buttons on that scene's models. A screen grows
@@ -57,6 +58,11 @@ protected:
     // A button on the scene's models with a rectangle hit area, drawn by the
     // scene rather than by the group, added as the next child.
     O3DButton* AddButton(const char* normal, const char* active, const char* pressed);
+    // A check box on the given scene's models, showing state, drawn by the
+    // scene and added as the next child; the active looks serve as the
+    // pressed ones too.
+    O3DCheckbox* AddCheckbox(OGroupModel* scene, const char* emptyNormal, const char* emptyActive,
+        const char* tickedNormal, const char* tickedActive, int state);
     // The global ambient term and every light index up to 8 switched off; the
     // renderer takes -1 to 6 and ignores the rest.
     static void DisableLights();

@@ -42,14 +42,11 @@ O3DCheckbox* GOptionsWnd::AddBox(OGroupModel* scene, const char* suffix, int sta
     const std::string emptyActive = "chkbox_empty_active" + s;
     const std::string tickedNormal = "chkbox_normal" + s;
     const std::string tickedActive = "chkbox_active" + s;
-    auto* box = new O3DCheckbox(scene, emptyNormal.c_str(), emptyActive.c_str(), emptyActive.c_str(),
-        tickedNormal.c_str(), tickedActive.c_str(), tickedActive.c_str());
-    box->drawn = false;
-    box->Select(state);
+    O3DCheckbox* box = AddCheckbox(scene, emptyNormal.c_str(), emptyActive.c_str(), tickedNormal.c_str(),
+        tickedActive.c_str(), state);
     if (name != nullptr) {
         box->SetName(name);
     }
-    AddChild(box);
     return box;
 }
 
