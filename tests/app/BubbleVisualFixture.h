@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A display that offers nothing: the scene made for the visuals never shows.
@@ -30,13 +31,14 @@ public:
     PWindow* FindThreadWindow() override { return nullptr; }
 };
 
-// The scene without a window or renderer; it records the splashes.
+// The scene without a window (and by default without a renderer); it records
+// the splashes.
 class SplashScene : public GVisualSpace {
 public:
     struct Splash {
         double x, y, strength;
     };
-    SplashScene() : GVisualSpace(nullptr, NoRenderer()) {}
+    explicit SplashScene(GSceneHooks hooks = NoRenderer()) : GVisualSpace(nullptr, std::move(hooks)) {}
     void SplashAt(double x, double y, double strength) override { splashes.push_back({x, y, strength}); }
     static GSceneHooks NoRenderer()
     {

@@ -26,18 +26,16 @@ public:
 };
 
 // The scene without a renderer, counting the owner's menu calls.
-class MenuScene : public GVisualSpace {
+class MenuScene : public SplashScene {
 public:
-    MenuScene() : GVisualSpace(nullptr, Hooks(menuCalls)) {}
+    MenuScene() : SplashScene(Hooks(menuCalls)) {}
     static GSceneHooks Hooks(int& calls)
     {
         GSceneHooks hooks = SplashScene::NoRenderer();
         hooks.menuFromScene = [&calls] { ++calls; };
         return hooks;
     }
-    void SplashAt(double x, double y, double strength) override { splashes.push_back({x, y, strength}); }
     int menuCalls = 0;
-    std::vector<SplashScene::Splash> splashes;
 };
 
 // A strategy level looked at straight down from (0, 2, -10): the window's

@@ -386,10 +386,15 @@ e2e_logged_clean_close() {
   done
 }
 
-# e2e_close_cleanly: kill -TERM, exit 0 and e2e_logged_clean_close.
-e2e_close_cleanly() {
+# e2e_stop_cleanly: e2e_stop, and the game must have ended with exit 0.
+e2e_stop_cleanly() {
   e2e_stop
   [ "$E2E_STATUS" -eq 0 ] || e2e_fail "kill -TERM gave exit status $E2E_STATUS"
+}
+
+# e2e_close_cleanly: e2e_stop_cleanly and e2e_logged_clean_close.
+e2e_close_cleanly() {
+  e2e_stop_cleanly
   e2e_logged_clean_close
 }
 

@@ -30,8 +30,7 @@ for ((second = 10; second <= minutes * 60; second += 10)); do
   last=$kb
 done
 [ -n "$baseline" ] || baseline=$last
-e2e_stop
-[ "$E2E_STATUS" -eq 0 ] || e2e_fail "kill -TERM gave exit status $E2E_STATUS"
+e2e_stop_cleanly
 ! e2e_log_has "Error:" || e2e_fail "an error was logged"
 growth=$((last - baseline))
 echo "after 1 min: $baseline kB, last: $last kB, change: $growth kB ($(e2e_frames) frames)" | tee -a "$samples"

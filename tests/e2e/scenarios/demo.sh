@@ -38,8 +38,7 @@ e2e_key x
 ! e2e_wait_for_golden menu "$E2E_MENU_REGION" 4 || e2e_fail "a key opened the menu: the demonstration still runs"
 e2e_shot continued
 
-e2e_stop
-[ "$E2E_STATUS" -eq 0 ] || e2e_fail "kill -TERM gave exit status $E2E_STATUS"
+e2e_stop_cleanly
 [ ! -e "$E2E_RUN/tmp.sav" ] || e2e_fail "tmp.sav is still there after the close"
 [ -f "$E2E_RUN/game.sav" ] || e2e_fail "no game.sav after the close"
 e2e_decrypt game.sav > "$E2E_WORK/saved.txt" || e2e_fail "game.sav does not decrypt"

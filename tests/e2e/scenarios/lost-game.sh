@@ -47,8 +47,7 @@ e2e_golden table top-ten-new-entry 200,72,624,596
 e2e_key Return
 e2e_settle
 e2e_shot next
-e2e_stop
-[ "$E2E_STATUS" -eq 0 ] || e2e_fail "kill -TERM gave exit status $E2E_STATUS"
+e2e_stop_cleanly
 
 # Row 0 of the arcade table (section top1) holds the entry.
 table=$(e2e_decrypt top.dat) || e2e_fail "top.dat does not decrypt"

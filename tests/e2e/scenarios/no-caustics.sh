@@ -10,8 +10,7 @@ e2e_scratch
 rm "$E2E_RUN/data/caustics.bmp"
 e2e_open_game
 e2e_open_menu
-e2e_stop
-[ "$E2E_STATUS" -eq 0 ] || e2e_fail "kill -TERM gave exit status $E2E_STATUS"
+e2e_stop_cleanly
 
 # The head ends with the current folder; the next entry is the missing picture.
 first=$(e2e_log_lines | awk '!done && seen && NF { print; done = 1 } /^   Current folder / { seen = 1 }')

@@ -23,6 +23,5 @@ e2e_shot back
 if "$E2E_SHOTCMP" compare "$E2E_WORK/back.xwd" 200,72 "$E2E_GOLDENS/top-ten-empty.ppm" > /dev/null; then
   e2e_fail "OK did not close the table"
 fi
-e2e_stop
-[ "$E2E_STATUS" -eq 0 ] || e2e_fail "kill -TERM gave exit status $E2E_STATUS"
+e2e_stop_cleanly
 echo "top-ten-menu: ok"
