@@ -200,9 +200,9 @@ std::vector<OTextQuad> OTextBuffer::LayoutGlyphs()
     const float advance = charWidth * (1.0f + horizontalSpacing);
     float x = 0.0f;
     float y = lineHeight * verticalSpacing;
-    if (alignment == 1) {
+    if (alignment == ALIGN_CENTRE) {
         x -= static_cast<float>(length) * advance * 0.5f;
-    } else if (alignment == 2) {
+    } else if (alignment == ALIGN_RIGHT) {
         x -= static_cast<float>(length) * advance;
     }
     const float lineStart = x;

@@ -32,6 +32,10 @@ public:
     static constexpr unsigned MAX_LENGTH = 1000000;
     // Printf's output is cut to this many bytes less one.
     static constexpr size_t PRINTF_SIZE = 1024;
+    // The alignment, computed from the whole length.
+    static constexpr int ALIGN_LEFT = 0;
+    static constexpr int ALIGN_CENTRE = 1;
+    static constexpr int ALIGN_RIGHT = 2;
 
     OTextBuffer() = default;
     OTextBuffer(const OTextBuffer&) = delete;
@@ -89,8 +93,7 @@ public:
 
     // Set directly by owners.
     OArrayPtr<OGlyph> glyphs;
-    // 0 left, 1 centred, 2 right, computed from the whole length.
-    int alignment = 0;
+    int alignment = ALIGN_LEFT;
     // Where Shift, Ctrl and the clipboard come from; never null.
     const PTextInput* input = &PSystemTextInput();
 

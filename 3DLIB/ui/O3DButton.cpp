@@ -13,8 +13,6 @@ namespace {
 constexpr float LABEL_TURN = -1.5707964f;
 // A right-aligned label ends this far along the anchor's z axis past its box.
 constexpr float RIGHT_ALIGN_OFFSET = 25.0f;
-constexpr int ALIGN_CENTRE = 1;
-constexpr int ALIGN_RIGHT = 2;
 
 // The window position of a model-space point: x and y in pixels (y up from
 // the bottom), z the depth 0..1.
@@ -203,9 +201,9 @@ void O3DButton::PlaceLabel()
     // box's lower left front corner.
     label->frame = anchorModel->frame;
     OVector3 position(std::min(min.x, max.x), min.y, std::max(min.z, max.z));
-    if (label->alignment == ALIGN_CENTRE) {
+    if (label->alignment == OTextBuffer::ALIGN_CENTRE) {
         position.x = min.x + (max.x - min.x) * 0.5f;
-    } else if (label->alignment == ALIGN_RIGHT) {
+    } else if (label->alignment == OTextBuffer::ALIGN_RIGHT) {
         position.x = max.x + RIGHT_ALIGN_OFFSET * anchorModel->frame.m[8];
     }
     label->SetPosition(position);

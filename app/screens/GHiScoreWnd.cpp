@@ -11,8 +11,6 @@
 #include <string>
 
 namespace {
-constexpr int ALIGN_LEFT = 0;
-constexpr int ALIGN_CENTRE = 1;
 constexpr float VERTICAL_SPACING = 0.0f;
 
 bool IsBlank(const std::string& name)
@@ -35,7 +33,7 @@ bool GHiScoreWnd::Init(GIScreenOwner* newOwner, int keep, int command, int newRo
     firstKeyPending = true;
 
     scoreField = new O3DEdit(&screenModel, "edit_score", "edit_score", "edit_score", "score_text");
-    GScreenText::SetupField(*scoreField, font, SCORE_COLUMNS, VERTICAL_SPACING, ALIGN_CENTRE);
+    GScreenText::SetupField(*scoreField, font, SCORE_COLUMNS, VERTICAL_SPACING, OText::ALIGN_CENTRE);
     char score[16];
     std::snprintf(score, sizeof score, "%d", g_Options.iScore);
     scoreField->SetText(score);
@@ -43,7 +41,7 @@ bool GHiScoreWnd::Init(GIScreenOwner* newOwner, int keep, int command, int newRo
     AddChild(scoreField);
 
     nameField = new O3DEdit(&screenModel, "edit_name", "edit_name", "edit_name", "name_text");
-    GScreenText::SetupField(*nameField, font, NAME_COLUMNS, VERTICAL_SPACING, ALIGN_LEFT);
+    GScreenText::SetupField(*nameField, font, NAME_COLUMNS, VERTICAL_SPACING, OText::ALIGN_LEFT);
     nameField->SetText(g_Options.iPlayerName.c_str());
     nameField->SetState(EDIT_EDITABLE | CTRL_HITTABLE, true);
     AddChild(nameField);

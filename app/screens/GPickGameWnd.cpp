@@ -39,7 +39,7 @@ bool GPickGameWnd::Init(GIScreenOwner* newOwner, int keep, int command)
     levelText.SetCharMetrics(30.0f, 30.0f, -0.4f, 0.0f);
     levelText.screenSpace = 1;
     levelText.SetPosition(OVector3(625.0f, 220.0f, 0.0f));
-    levelText.alignment = 1;
+    levelText.alignment = OText::ALIGN_CENTRE;
     levelText.active = 1;
 
     level = g_Options.iLevel;

@@ -9,8 +9,6 @@
 #include <cstdio>
 
 namespace {
-constexpr int ALIGN_LEFT = 0;
-constexpr int ALIGN_RIGHT = 2;
 const OVector4 NEW_ENTRY_COLOUR(1.0f, 0.4f, 0.4f, 1.0f);
 const OVector4 BEST_ROW_COLOUR(0.9f, 0.4f, 1.0f, 1.0f);
 }
@@ -34,7 +32,7 @@ bool GTop10Wnd::Init(GIScreenOwner* newOwner, int keep, int command, int newRow)
         std::snprintf(anchor, sizeof anchor, "name_text%02d", i + 1);
         names[i] = new O3DEdit(&screenModel, node, node, node, anchor);
         GScreenText::MakeDisplayOnly(*names[i]);
-        GScreenText::SetupField(*names[i], font, NAME_COLUMNS, VERTICAL_SPACING, ALIGN_LEFT);
+        GScreenText::SetupField(*names[i], font, NAME_COLUMNS, VERTICAL_SPACING, OText::ALIGN_LEFT);
         names[i]->SetText(table->Name(i).c_str());
         AddChild(names[i]);
 
@@ -42,7 +40,7 @@ bool GTop10Wnd::Init(GIScreenOwner* newOwner, int keep, int command, int newRow)
         std::snprintf(anchor, sizeof anchor, "score_text%02d", i + 1);
         scores[i] = new O3DEdit(&screenModel, node, node, node, anchor);
         GScreenText::MakeDisplayOnly(*scores[i]);
-        GScreenText::SetupField(*scores[i], font, SCORE_COLUMNS, VERTICAL_SPACING, ALIGN_RIGHT);
+        GScreenText::SetupField(*scores[i], font, SCORE_COLUMNS, VERTICAL_SPACING, OText::ALIGN_RIGHT);
         // At most 11 characters, the trailing blank included.
         char score[12];
         std::snprintf(score, sizeof score, "%d ", table->Score(i));

@@ -4,6 +4,7 @@
 #include "render/OCamera.h"
 #include "render/ORenderer.h"
 #include "render/OTexObject.h"
+#include "tools/common/CheckerFloor.h"
 
 #include <filesystem>
 #include <memory>
@@ -43,7 +44,7 @@ public:
         colour.ambient = OVector4(0.359375f, 0.75390625f, 0.78515625f, 1.0f);
         colour.SetAlpha(0.5f);
         water->SetColor(colour);
-        water->SetBackground(Checker());
+        water->SetBackground(CheckerFloor());
         water->SetTextures(OProjTexture(), Reflection());
     }
     ~WaterScene()
@@ -78,25 +79,6 @@ public:
     GVWater& Water() { return *water; }
 
 private:
-    // 8 × 8 squares of pale sand and brown, nearest filtered.
-    static OTexture Checker()
-    {
-        OTexture texture(3, 1);
-        texture.Create(2, 64, 64, 9, true);
-        OTexObject& image = *texture.GetImage();
-        image.filterMode = 0;
-        for (int y = 0; y < 64; ++y) {
-            for (int x = 0; x < 64; ++x) {
-                unsigned char* texel = image.pixels.get() + y * image.pitch + 3 * x;
-                const bool light = (x / 8 + y / 8) % 2 == 0;
-                texel[0] = light ? 230 : 90;
-                texel[1] = light ? 205 : 60;
-                texel[2] = light ? 160 : 40;
-            }
-        }
-        return texture;
-    }
-
     // Sphere-mapped bands added on unit 1, as the scene sets its reflection up.
     static OTexture Reflection()
     {

@@ -99,6 +99,24 @@ bool MakeHelp(const Fonts& fonts, const std::string& outDir)
     return MkSaveModels(outDir + "/" + MkWrittenName(gameName), {screen});
 }
 
+// White text on a plate of the panel's own glass, width x height centred on
+// (x, y), so that only the words show; texW x 64 texels.
+OPtr<OModel> CaptionPlate(const Fonts& fonts, const char* name, const char* text, float x, float y, float width,
+    float height, int texW, float textHeight, float panelHeight)
+{
+    Canvas canvas(texW, 64, PANEL_TOP);
+    const float top = y + height * 0.5f;
+    for (int row = 0; row < canvas.height; ++row) {
+        const float t = (panelHeight * 0.5f - top + (static_cast<float>(row) + 0.5f) / 64.0f * height) / panelHeight;
+        for (int column = 0; column < canvas.width; ++column) {
+            canvas.At(column, row) = GlassAt(PANEL_TOP, PANEL_BOTTOM, t);
+        }
+    }
+    DrawLabel(fonts, canvas, text, static_cast<float>(texW) * 0.5f, 33.0f, textHeight, Rgb{1.0f, 1.0f, 1.0f},
+        Widen(texW, 64, width, height));
+    return ScreenPlate(name, x, y, width, height, BUTTON_DEPTH, ToTexture(canvas));
+}
+
 // The German title and hint of each bonus, by its information file.
 struct BonusText {
     const char* file;
@@ -156,18 +174,8 @@ bool MakeBonusInfo(const Fonts& fonts, const std::string& outDir, const std::str
     bonus->SetPosition(OVector3(0.0f, BUTTON_DEPTH, -28.0f));
     MkTurnTrack(*bonus, OVector3(0.0f, 0.0f, 1.0f), {0.0f, 3.1415927f, 6.2831853f}, 4000.0f);
     group->AddChild(bonus);
-    {
-        Canvas canvas(512, 64, PANEL_TOP);
-        for (int y = 0; y < canvas.height; ++y) {
-            const float t = (panelHeight * 0.5f - (-35.0f + 20.0f) + (static_cast<float>(y) + 0.5f) / 64.0f * 40.0f)
-                / panelHeight;
-            for (int x = 0; x < canvas.width; ++x) {
-                canvas.At(x, y) = GlassAt(PANEL_TOP, PANEL_BOTTOM, t);
-            }
-        }
-        DrawLabel(fonts, canvas, text->hint, 256.0f, 33.0f, 46.0f, Rgb{1.0f, 1.0f, 1.0f}, Widen(512, 64, 560.0f, 40.0f));
-        group->AddChild(ScreenPlate(nodes[8].name.c_str(), 0.0f, -35.0f, 560.0f, 40.0f, BUTTON_DEPTH, ToTexture(canvas)));
-    }
+    group->AddChild(CaptionPlate(fonts, nodes[8].name.c_str(), text->hint, 0.0f, -35.0f, 560.0f, 40.0f, 512, 46.0f,
+        panelHeight));
     AddCheckboxLooks(fonts, *group, &nodes[0], "nicht mehr zeigen", false, 0.0f, -100.0f, 300.0f, 44.0f, panelHeight);
     AddLooks(fonts, *group, &nodes[4], "OK", {0.0f, -168.0f}, 180.0f, 50.0f, panelHeight);
     return MkSaveModels(outDir + "/" + MkWrittenName(gameName), {screen});
@@ -203,20 +211,8 @@ bool MakePickGame(const Fonts& fonts, const std::string& outDir)
     AddLooks(fonts, *group, &nodes[6], "", {30.0f, -164.0f}, 60.0f, 56.0f, panelHeight, -1);
     AddLooks(fonts, *group, &nodes[9], "", {196.0f, -164.0f}, 60.0f, 56.0f, panelHeight, 1);
     OPtr<OModel> label = MkGroup(nodes[16].name.c_str(), {});
-    {
-        Canvas canvas(256, 64, PANEL_TOP);
-        // The panel's glass behind it, so that only the word shows.
-        const float top = -110.0f + 20.0f;
-        for (int y = 0; y < canvas.height; ++y) {
-            const float t = (panelHeight * 0.5f - top + (static_cast<float>(y) + 0.5f) / 64.0f * 40.0f) / panelHeight;
-            for (int x = 0; x < canvas.width; ++x) {
-                canvas.At(x, y) = GlassAt(PANEL_TOP, PANEL_BOTTOM, t);
-            }
-        }
-        DrawLabel(fonts, canvas, "Level", 128.0f, 33.0f, 44.0f, Rgb{1.0f, 1.0f, 1.0f}, Widen(256, 64, 160.0f, 40.0f));
-        static_cast<OGroupModel*>(label.Get())->AddChild(
-            ScreenPlate("level_caption", 113.0f, -110.0f, 160.0f, 40.0f, BUTTON_DEPTH, ToTexture(canvas)));
-    }
+    static_cast<OGroupModel*>(label.Get())
+        ->AddChild(CaptionPlate(fonts, "level_caption", "Level", 113.0f, -110.0f, 160.0f, 40.0f, 256, 44.0f, panelHeight));
     OPtr<OModel> cancel = MkGroup(nodes[15].name.c_str(), {});
     AddLooks(fonts, *static_cast<OGroupModel*>(cancel.Get()), &nodes[12], "Zur\xF3" "ck", {-130.0f, -164.0f}, 180.0f,
         56.0f, panelHeight);

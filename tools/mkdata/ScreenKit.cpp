@@ -62,8 +62,6 @@ float SegmentDistance(float px, float py, float ax, float ay, float bx, float by
 }
 } // namespace
 
-// Frosted glass over the background colour: a blue-white gradient, a thin
-// bright border and rounded corners; brightness and glow tell the looks apart.
 // The glass's own colour, without its grain, t from its top (0) to bottom (1).
 Rgb GlassAt(const Rgb& top, const Rgb& bottom, float t)
 {
@@ -71,6 +69,8 @@ Rgb GlassAt(const Rgb& top, const Rgb& bottom, float t)
     return Mix(glass, Rgb{1.0f, 1.0f, 1.0f}, 0.18f * (1.0f - SmoothStep(0.0f, 0.45f, t)));
 }
 
+// Frosted glass over the background colour: a blue-white gradient, a thin
+// bright border and rounded corners; brightness and glow tell the looks apart.
 void PaintGlass(Canvas& canvas, const std::function<Rgb(int y)>& behind, const Rgb& top, const Rgb& bottom,
     float border, float glow, float radius)
 {

@@ -1,8 +1,6 @@
 #include "GrabbingRenderer.h"
 
-#include "render/OVideoBuffer.h"
-
-#include <GL/gl.h>
+#include "ShotContext.h"
 
 #include <utility>
 
@@ -19,7 +17,7 @@ std::function<std::unique_ptr<OGLRenderer>()> GrabbingRenderer::Maker(int frameW
 void GrabbingRenderer::Present(bool wait)
 {
     if (grab) {
-        frame = ReadFrame();
+        frame = ReadShotFrame(width, height);
         grab = false;
         grabbed = true;
     }
@@ -29,12 +27,5 @@ void GrabbingRenderer::Present(bool wait)
 void GrabbingRenderer::CopyFrameBufferToTexture(int mode, OTexture* texture, bool readPixels)
 {
     OGLRenderer::CopyFrameBufferToTexture(mode, texture, readPixels);
-    capture = ReadFrame();
-}
-
-PpmPicture GrabbingRenderer::ReadFrame() const
-{
-    glFinish();
-    glReadBuffer(g_FrameBufferFormat.doubleBuffered != 0 ? GL_BACK : GL_FRONT);
-    return PpmPicture::ReadFrameBuffer(0, 0, width, height);
+    capture = ReadShotFrame(width, height);
 }

@@ -26,8 +26,6 @@ public:
     PpmPicture capture;
 
 private:
-    PpmPicture ReadFrame() const;
-
     int width = 0;
     int height = 0;
 };

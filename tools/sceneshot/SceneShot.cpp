@@ -31,7 +31,6 @@
 #include "render/OGLRenderer.h"
 #include "render/OLight.h"
 #include "render/OPixelFormat.h"
-#include "render/OVideoBuffer.h"
 #include "scene/BuildGridMesh.h"
 #include "scene/OGroupModel.h"
 #include "ui/O3DInterface.h"
@@ -119,13 +118,6 @@ void DrawTexture(OGLRenderer& renderer, OCamera& camera, const OPtr<OTexture>& t
     square.Draw();
 }
 
-PpmPicture ReadFrame()
-{
-    glFinish();
-    glReadBuffer(g_FrameBufferFormat.doubleBuffered != 0 ? GL_BACK : GL_FRONT);
-    return PpmPicture::ReadFrameBuffer(0, 0, WIDTH, HEIGHT);
-}
-
 // The screens ask nothing of it here.
 class QuietOwner : public GIScreenOwner {
 public:
@@ -155,7 +147,7 @@ std::optional<PpmPicture> ShootScreen(QuietOwner& owner, float frameMs, int fram
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     screen->Draw();
-    return ReadFrame().Reduced(REDUCTION);
+    return ReadShotFrame(WIDTH, HEIGHT).Reduced(REDUCTION);
 }
 
 int Screens(const std::string& runDir, const std::string& out)
@@ -236,7 +228,7 @@ int Shot(const std::string& runDir, const std::string& out)
         CellCamera(camera, cell, false);
         DrawTexture(renderer, camera, resources.GetTexture(i));
     }
-    const PpmPicture picture = ReadFrame().Reduced(REDUCTION);
+    const PpmPicture picture = ReadShotFrame(WIDTH, HEIGHT).Reduced(REDUCTION);
     renderer.Present(false);
     if (!picture.Write(path)) {
         std::fprintf(stderr, "sceneshot: cannot write %s\n", path.c_str());

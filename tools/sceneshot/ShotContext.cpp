@@ -4,6 +4,8 @@
 #include "render/OPixelFormat.h"
 #include "render/OVideoBuffer.h"
 
+#include <GL/gl.h>
+
 #include <cstdio>
 #include <filesystem>
 
@@ -39,4 +41,11 @@ bool OpenShot(const std::string& runDir, const char* title, ShotWindow& window, 
         return false;
     }
     return true;
+}
+
+PpmPicture ReadShotFrame(int width, int height)
+{
+    glFinish();
+    glReadBuffer(g_FrameBufferFormat.doubleBuffered != 0 ? GL_BACK : GL_FRONT);
+    return PpmPicture::ReadFrameBuffer(0, 0, width, height);
 }

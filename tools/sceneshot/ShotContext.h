@@ -25,3 +25,6 @@ public:
 [[nodiscard]] bool OpenShotWindow(const std::string& runDir, const char* title, ShotWindow& window,
     const OVideoBuffer& request, int width, int height);
 
+// The frame drawn so far, width × height from the bottom left, once GL has
+// finished it: from the back buffer when the window has one.
+PpmPicture ReadShotFrame(int width, int height);

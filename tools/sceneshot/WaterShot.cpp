@@ -1,5 +1,6 @@
 #include "WaterShot.h"
 
+#include "CheckerFloor.h"
 #include "GrabbingRenderer.h"
 #include "PpmPicture.h"
 #include "ShotContext.h"
@@ -9,8 +10,6 @@
 #include "platform/PRandom.h"
 #include "render/OGLRenderer.h"
 #include "render/OPixelFormat.h"
-#include "render/OTexObject.h"
-#include "render/OTexture.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -26,26 +25,6 @@ constexpr float FRAME_MS = 16.0f;
 constexpr int HALF_FADE_FRAMES = 4;
 constexpr float FADE_FRAME_MS = 50.0f;
 constexpr float ZOOMED_FOV = 14.0f;
-
-// 8 × 8 squares of pale sand and brown, nearest filtered: the floor's
-// bending by the ripples shows on its edges.
-OTexture Checker()
-{
-    OTexture texture(3, 1);
-    texture.Create(2, 64, 64, 9, true);
-    OTexObject& image = *texture.GetImage();
-    image.filterMode = 0;
-    for (int y = 0; y < 64; ++y) {
-        for (int x = 0; x < 64; ++x) {
-            unsigned char* texel = image.pixels.get() + y * image.pitch + 3 * x;
-            const bool light = (x / 8 + y / 8) % 2 == 0;
-            texel[0] = light ? 230 : 90;
-            texel[1] = light ? 205 : 60;
-            texel[2] = light ? 160 : 40;
-        }
-    }
-    return texture;
-}
 
 // The strategy pool with only the water, one fish and the dragonfly, all at
 // fixed places and phases; the landscape, flower, menu and cursor are off so
@@ -63,7 +42,7 @@ void Arrange(GVisualSpace& scene)
     // Closer in on the middle of the pool, so that the fish and the
     // dragonfly take a fair share of the picture.
     scene.camera.SetFov(ZOOMED_FOV);
-    g_Water.SetBackground(Checker());
+    g_Water.SetBackground(CheckerFloor());
     g_Water.Disturb(27, 27, 0.0f, -400.0f);
     g_Water.Disturb(37, 32, 0.0f, -400.0f);
     g_Water.Disturb(30, 38, 1.0f, 200.0f);
